@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/ScreenSource.h"
+#include "platform/Surface.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+// Stand-ins for the few USER and GDI calls that read the screen. A window handle names the
+// desktop; a device context is a Surface. Results are returned as the calls do on Windows, and
+// the program, like the calls' usual callers, is free to ignore them.
+
+struct HWND
+{
+    std::uintptr_t value = 0;
+};
+using HDC = Surface *;
+
+struct RECT
+{
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
+
+// The raster operation of a plain copy.
+inline constexpr std::uint32_t SRCCOPY = 0x00CC0020;
+
+HWND GetDesktopWindow();
+// A surface reading the screen; nullptr when the handle is not the desktop's.
+HDC GetDC(HWND window);
+// The desktop's rectangle in device pixels: left and top 0, right and bottom its width and height.
+bool GetWindowRect(HWND window, RECT *rect);
+int ReleaseDC(HWND window, HDC surface);
+
+// Copies width x height pixels from `source` at (sourceX, sourceY) to `target` at (x, y). Only
+// SRCCOPY is known. A copy never reads or writes outside either surface: a target pixel with no
+// source pixel behind it keeps its colour. Returns false when nothing could be copied.
+bool BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+    std::uint32_t rop);
+
+// Replaces the screen backend (tests install a generated desktop image). Passing nullptr goes
+// back to the backend for the running window system.
+void installScreenSource(std::unique_ptr<ScreenSource> source);
+
+} // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/Surface.h"
+
+#include <functional>
+
+namespace platform {
+
+// A surface over an image in memory, such as a picture box's persistent image. The image stays
+// owned by its holder; the surface only reads and writes it and reports what changed.
+class ImageSurface : public Surface
+{
+public:
+    using WrittenHandler = std::function<void(const QRect &)>;
+
+    explicit ImageSurface(QImage *image, WrittenHandler onWritten = {});
+
+    QRect bounds() const override;
+    bool readInto(const QRect &area, QImage &target, QPoint at) override;
+    QImage *writableImage() override;
+    void written(const QRect &area) override;
+
+private:
+    QImage *m_image;
+    WrittenHandler m_onWritten;
+};
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+namespace platform {
+
+// Where the live screen's pixels come from. One backend per window system, plus an installed
+// image for tests; the desktop functions use whichever is installed.
+class ScreenSource
+{
+public:
+    virtual ~ScreenSource() = default;
+
+    // The whole virtual desktop in device pixels, with its top-left corner at (0, 0).
+    virtual QRect geometry() = 0;
+
+    // Reads `area` of the screen (inside geometry()) straight into `target` at `at`, in the
+    // target's pixel format (QImage::Format_RGB32). Returns false if the screen could not be read.
+    virtual bool read(const QRect &area, QImage &target, QPoint at) = 0;
+};
+
+} // namespace platform
