@@ -1,0 +1,67 @@
+#include "forms/Application.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace forms {
+
+namespace {
+    QString applicationTitle;
+    std::function<void()> endHandler;
+} // namespace
+
+QString Application::title()
+{
+    return applicationTitle;
+}
+
+void Application::setTitle(const QString &title)
+{
+    applicationTitle = title;
+}
+
+void Application::doEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool Application::doEventsUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    // The timer only wakes the wait below when nothing else happens before the time is up.
+    QTimer wake;
+    wake.setSingleShot(true);
+    while (!done()) {
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0)
+            return false;
+        wake.start(static_cast<int>(left));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+void Application::end()
+{
+    if (endHandler) {
+        endHandler();
+        return;
+    }
+    // Ending "at once" means no destructor, no unload handler and no nested loop gets to run
+    // any more code; output written so far is kept.
+    std::fflush(nullptr);
+    std::_Exit(EXIT_SUCCESS);
+}
+
+void Application::setEndHandler(std::function<void()> handler)
+{
+    endHandler = std::move(handler);
+}
+
+} // namespace forms

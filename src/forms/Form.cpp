@@ -1,0 +1,568 @@
+#include "forms/Form.h"
+
+#include "forms/Control.h"
+#include "forms/FormWidget.h"
+#include "forms/KeyCodes.h"
+#include "forms/Screen.h"
+#include "forms/Units.h"
+#include "platform/Desktop.h"
+#include "platform/WindowSystem.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace forms {
+
+namespace {
+
+    std::vector<Form *> &allForms()
+    {
+        static std::vector<Form *> forms;
+        return forms;
+    }
+
+    int inputPauses = 0;
+
+    Qt::WindowFlags windowFlags(const Form::Style &style)
+    {
+        switch (style.border) {
+        case FormBorder::Sizable: {
+            Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (style.minButton)
+                flags |= Qt::WindowMinimizeButtonHint;
+            if (style.maxButton)
+                flags |= Qt::WindowMaximizeButtonHint;
+            return flags;
+        }
+        case FormBorder::FixedToolWindow:
+            return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                | Qt::WindowCloseButtonHint;
+        case FormBorder::None:
+            break;
+        }
+        // Tool windows stay out of the task bar.
+        return (style.showInTaskbar ? Qt::Window : Qt::Tool) | Qt::FramelessWindowHint;
+    }
+
+    // Brings a window to the front and asks for the focus. Qt's offscreen platform has no
+    // stacking order and says so on every raise, so it is not asked there.
+    void bringToFront(QWidget *widget)
+    {
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            widget->raise();
+        widget->activateWindow();
+    }
+
+    // The whole desktop in device pixels, as the screen is read.
+    QRect desktopPixels()
+    {
+        platform::RECT rect;
+        platform::GetWindowRect(platform::GetDesktopWindow(), &rect);
+        return QRect(0, 0, std::max(1, rect.right), std::max(1, rect.bottom));
+    }
+
+} // namespace
+
+// Key preview: the window receives each key event before the focused widget does, so a filter on
+// the application that looks at key events addressed to a form's window sees every key once,
+// before any control.
+class KeyPreviewFilter : public QObject
+{
+public:
+    static void ensureInstalled()
+    {
+        static KeyPreviewFilter *filter = nullptr;
+        if (!filter && qApp) {
+            filter = new KeyPreviewFilter;
+            qApp->installEventFilter(filter);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWindowType())
+            return false;
+        for (Form *form : allForms()) {
+            if (form->m_style.keyPreview && form->m_widget->windowHandle() == watched) {
+                form->previewKey(static_cast<QKeyEvent *>(event));
+                break;
+            }
+        }
+        return false;
+    }
+};
+
+Form::Form(const QString &name, const Style &style, double clientWidth, double clientHeight)
+    : m_name(name)
+    , m_style(style)
+    , m_frame(FrameInsets::of(style.border))
+    , m_state(style.windowState)
+{
+    setObjectName(name);
+    m_width = clientWidth + m_frame.horizontal();
+    m_height = clientHeight + m_frame.vertical();
+    m_widget = new FormWidget(*this, windowFlags(style));
+    m_widget->setObjectName(name);
+    applySize();
+    allForms().push_back(this);
+    if (style.keyPreview)
+        KeyPreviewFilter::ensureInstalled();
+}
+
+Form::~Form()
+{
+    auto &forms = allForms();
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+    if (m_modalLoop)
+        m_modalLoop->quit();
+    releaseInput();
+    delete m_widget;
+}
+
+QWidget *Form::contentWidget() const
+{
+    return m_widget;
+}
+
+QWidget *Form::widget() const
+{
+    return m_widget;
+}
+
+void Form::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    Form_Load();
+}
+
+void Form::show(ShowMode mode)
+{
+    load();
+    if (mode == ShowMode::Modal && m_modalLoop)
+        return;
+    m_visible = true;
+    Form_Activate();
+    if (!m_visible)
+        return;
+    showWidget(mode);
+    if (mode != ShowMode::Modal)
+        return;
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    m_modalLoop = nullptr;
+}
+
+void Form::hide()
+{
+    m_visible = false;
+    m_hiddenForMinimise = false;
+    releaseInput();
+    ++m_applying;
+    m_widget->hide();
+    --m_applying;
+    if (m_modalLoop)
+        m_modalLoop->quit();
+}
+
+bool Form::isOnScreen() const
+{
+    const QWindow *window = m_widget->windowHandle();
+    return window && window->isVisible() && window->isExposed();
+}
+
+void Form::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    m_widget->setWindowTitle(caption);
+}
+
+double Form::scaleWidth() const
+{
+    return std::max(0.0, m_width - m_frame.horizontal());
+}
+
+double Form::scaleHeight() const
+{
+    return std::max(0.0, m_height - m_frame.vertical());
+}
+
+void Form::setLeft(double left)
+{
+    move(left, m_top, m_width, m_height);
+}
+
+void Form::setTop(double top)
+{
+    move(m_left, top, m_width, m_height);
+}
+
+void Form::setWidth(double width)
+{
+    move(m_left, m_top, width, m_height);
+}
+
+void Form::setHeight(double height)
+{
+    move(m_left, m_top, m_width, height);
+}
+
+void Form::move(double left, double top, double width, double height)
+{
+    const bool moved = left != m_left || top != m_top;
+    const bool sized = width != m_width || height != m_height;
+    m_left = left;
+    m_top = top;
+    m_width = width;
+    m_height = height;
+    if (moved && m_hasBeenShown) {
+        ++m_applying;
+        m_widget->move(whole(left / Screen::twipsPerPixelX()), whole(top / Screen::twipsPerPixelY()));
+        --m_applying;
+    }
+    if (sized) {
+        applySize();
+        runResize();
+    }
+}
+
+void Form::setWindowState(WindowState state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    applyWindowState();
+    runResize();
+}
+
+void Form::setBackColor(const QColor &color)
+{
+    m_backColor = color;
+    QPalette palette = m_widget->palette();
+    palette.setColor(QPalette::Window, color);
+    m_widget->setPalette(palette);
+}
+
+void Form::setMousePointer(MousePointer pointer)
+{
+    m_pointer = pointer;
+    if (const auto shape = cursorShape(pointer))
+        m_widget->setCursor(*shape);
+    else
+        m_widget->unsetCursor();
+}
+
+void Form::setIcon(const QIcon &icon)
+{
+    m_widget->setWindowIcon(icon);
+}
+
+void Form::registerControl(Control *control)
+{
+    m_controls.push_back(control);
+    m_tabOrderDirty = true;
+}
+
+void Form::unregisterControl(Control *control)
+{
+    m_controls.erase(std::remove(m_controls.begin(), m_controls.end(), control), m_controls.end());
+    if (m_activeControl == control)
+        m_activeControl = nullptr;
+}
+
+void Form::watchWidget(QWidget *widget)
+{
+    widget->installEventFilter(this);
+}
+
+void Form::tabOrderChanged()
+{
+    m_tabOrderDirty = true;
+}
+
+void Form::setActiveControl(Control *control)
+{
+    if (control == m_activeControl)
+        return;
+    Control *previous = m_activeControl;
+    m_activeControl = control;
+    if (previous)
+        emit previous->lostFocus();
+    if (control)
+        emit control->gotFocus();
+}
+
+void Form::Form_QueryUnload(int &cancel, UnloadMode mode)
+{
+    Q_UNUSED(cancel);
+    Q_UNUSED(mode);
+}
+
+void Form::Form_KeyDown(int &keyCode, int shift)
+{
+    Q_UNUSED(keyCode);
+    Q_UNUSED(shift);
+}
+
+void Form::Form_KeyPress(int &keyAscii)
+{
+    Q_UNUSED(keyAscii);
+}
+
+bool Form::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        for (Control *control : m_controls) {
+            if (control->widget() == watched) {
+                setActiveControl(control);
+                break;
+            }
+        }
+    } else if (watched == m_widget->windowHandle()
+        && (event->type() == QEvent::Expose || event->type() == QEvent::FocusIn)) {
+        // A grab succeeds only once the window is viewable; the first exposure is the moment.
+        if (m_visible && m_style.holdsInput && !m_inputHeld)
+            grabInput();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Form::userResized(const QSize &clientPixels)
+{
+    if (m_applying || clientPixels == this->clientPixels() || m_state != WindowState::Normal)
+        return;
+    m_width = clientPixels.width() * Screen::twipsPerPixelX() + m_frame.horizontal();
+    m_height = clientPixels.height() * Screen::twipsPerPixelY() + m_frame.vertical();
+    runResize();
+}
+
+void Form::userChangedState(Qt::WindowStates states)
+{
+    if (m_applying)
+        return;
+    WindowState state = WindowState::Normal;
+    if (states & Qt::WindowMinimized)
+        state = WindowState::Minimized;
+    else if (states & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        state = WindowState::Maximized;
+    if (state == m_state)
+        return;
+    m_state = state;
+    runResize();
+}
+
+void Form::userMoved(const QPoint &framePosition)
+{
+    if (m_applying || m_state != WindowState::Normal || !m_widget->isVisible())
+        return;
+    m_left = framePosition.x() * Screen::twipsPerPixelX();
+    m_top = framePosition.y() * Screen::twipsPerPixelY();
+}
+
+void Form::closeRequested(QCloseEvent *event)
+{
+    int cancel = 0;
+    Form_QueryUnload(cancel, event->spontaneous() ? UnloadMode::ControlMenu : UnloadMode::Code);
+    if (cancel)
+        return;
+    hide();
+    emit unloadRequested();
+}
+
+void Form::previewKey(QKeyEvent *event)
+{
+    int keyCode = virtualKeyCode(event->key());
+    if (keyCode != 0)
+        Form_KeyDown(keyCode, shiftState(event->modifiers()));
+    int character = characterCode(event->key(), event->text());
+    if (character != 0)
+        Form_KeyPress(character);
+}
+
+QSize Form::clientPixels() const
+{
+    return QSize(std::max(1, whole(scaleWidth() / Screen::twipsPerPixelX())),
+        std::max(1, whole(scaleHeight() / Screen::twipsPerPixelY())));
+}
+
+void Form::applySize()
+{
+    ++m_applying;
+    if (m_style.border == FormBorder::FixedToolWindow)
+        m_widget->setFixedSize(clientPixels());
+    else
+        m_widget->resize(clientPixels());
+    --m_applying;
+}
+
+void Form::applyWindowState()
+{
+    // A hidden form only remembers its state; showing it applies the state.
+    if (!m_visible || (!m_widget->isVisible() && !m_hiddenForMinimise))
+        return;
+    ++m_applying;
+    switch (m_state) {
+    case WindowState::Minimized:
+        // Without a window manager nothing iconifies a window, so minimising hides it instead:
+        // either way it leaves the screen.
+        if (platform::windowManagerIconifies()) {
+            m_widget->showMinimized();
+        } else {
+            m_hiddenForMinimise = true;
+            m_widget->hide();
+        }
+        break;
+    case WindowState::Normal:
+        m_hiddenForMinimise = false;
+        m_widget->showNormal();
+        bringToFront(m_widget);
+        break;
+    case WindowState::Maximized:
+        if (m_style.border == FormBorder::None)
+            m_widget->showFullScreen();
+        else
+            m_widget->showMaximized();
+        break;
+    }
+    --m_applying;
+}
+
+void Form::applyTabOrder()
+{
+    if (!m_tabOrderDirty)
+        return;
+    m_tabOrderDirty = false;
+    std::vector<Control *> order;
+    for (Control *control : m_controls) {
+        if (control->takesFocus() && control->tabIndex() >= 0)
+            order.push_back(control);
+    }
+    std::stable_sort(order.begin(), order.end(),
+        [](const Control *a, const Control *b) { return a->tabIndex() < b->tabIndex(); });
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
+}
+
+void Form::showWidget(ShowMode mode)
+{
+    applyTabOrder();
+    // Modality can only change while the window is hidden.
+    if (!m_widget->isVisible())
+        m_widget->setWindowModality(mode == ShowMode::Modal ? Qt::ApplicationModal : Qt::NonModal);
+    if (!m_hasBeenShown)
+        placeAtStartUp();
+    ++m_applying;
+    switch (m_state) {
+    case WindowState::Maximized:
+        if (m_style.border == FormBorder::None) {
+            // Without a window manager a full-screen request alone leaves a default-sized
+            // window, so the desktop's geometry is given first.
+            const QRect desktop = desktopPixels();
+            m_widget->setGeometry(desktop);
+            m_width = desktop.width() * Screen::twipsPerPixelX();
+            m_height = desktop.height() * Screen::twipsPerPixelY();
+            m_widget->showFullScreen();
+        } else {
+            m_widget->showMaximized();
+        }
+        break;
+    case WindowState::Minimized:
+        if (platform::windowManagerIconifies())
+            m_widget->showMinimized();
+        else
+            m_hiddenForMinimise = true;
+        break;
+    case WindowState::Normal:
+        m_widget->show();
+        break;
+    }
+    if (m_widget->isVisible())
+        bringToFront(m_widget);
+    --m_applying;
+    m_hasBeenShown = true;
+    if (m_style.holdsInput)
+        grabInput();
+}
+
+void Form::placeAtStartUp()
+{
+    if (m_style.startUpPosition != StartUpPosition::CenterScreen)
+        return;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const double outerWidth = m_width / Screen::twipsPerPixelX();
+    const double outerHeight = m_height / Screen::twipsPerPixelY();
+    const int x = area.x() + whole((area.width() - outerWidth) / 2);
+    const int y = area.y() + whole((area.height() - outerHeight) / 2);
+    m_left = x * Screen::twipsPerPixelX();
+    m_top = y * Screen::twipsPerPixelY();
+    ++m_applying;
+    m_widget->move(x, y);
+    --m_applying;
+}
+
+void Form::grabInput()
+{
+    QWindow *window = m_widget->windowHandle();
+    if (!window || inputPauses > 0)
+        return;
+    // Qt's offscreen platform has no other windows to keep input from, and no grabs.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        m_inputHeld = true;
+        return;
+    }
+    window->removeEventFilter(this);
+    window->installEventFilter(this);
+    const bool keyboard = window->setKeyboardGrabEnabled(true);
+    const bool mouse = window->setMouseGrabEnabled(true);
+    m_inputHeld = keyboard && mouse;
+}
+
+void Form::releaseInput()
+{
+    QWindow *window = m_widget ? m_widget->windowHandle() : nullptr;
+    if (window && m_inputHeld) {
+        window->setKeyboardGrabEnabled(false);
+        window->setMouseGrabEnabled(false);
+    }
+    m_inputHeld = false;
+}
+
+void Form::runResize()
+{
+    Form_Resize();
+}
+
+Form::InputPause::InputPause()
+{
+    ++inputPauses;
+    for (Form *form : allForms()) {
+        if (form->m_inputHeld) {
+            form->releaseInput();
+        }
+    }
+}
+
+Form::InputPause::~InputPause()
+{
+    if (--inputPauses > 0)
+        return;
+    for (Form *form : allForms()) {
+        if (form->m_visible && form->m_style.holdsInput && !form->m_inputHeld)
+            form->grabInput();
+    }
+}
+
+} // namespace forms

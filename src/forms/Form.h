@@ -1,0 +1,187 @@
+#pragma once
+
+#include "forms/Container.h"
+#include "forms/FrameInsets.h"
+#include "forms/MousePointer.h"
+#include "forms/Types.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <vector>
+
+class QCloseEvent;
+class QEventLoop;
+class QKeyEvent;
+class QWidget;
+
+namespace forms {
+
+class Control;
+class FormWidget;
+
+// Why a form is asked to close, as its close-request handler is told.
+enum class UnloadMode { ControlMenu = 0, Code = 1 };
+
+// A top-level window of the program. It holds its own properties in twips: Width and Height are
+// its outer size with the fixed frame model, ScaleWidth and ScaleHeight its client area, which is
+// exactly the client area of the Qt widget that shows it. Size and window-state changes made by
+// code run Form_Resize at once, nested inside the statement that made them; the same changes made
+// by the user arrive through Qt and run the same handler.
+class Form : public QObject, public Container
+{
+    Q_OBJECT
+
+public:
+    struct Style
+    {
+        FormBorder border = FormBorder::Sizable;
+        bool minButton = true;
+        bool maxButton = true;
+        bool showInTaskbar = true;
+        // The form's key handlers see every key before the control that has the focus.
+        bool keyPreview = false;
+        // While shown the form holds the keyboard and the mouse, so that no key or click reaches
+        // another window and window-manager shortcuts reach the form.
+        bool holdsInput = false;
+        StartUpPosition startUpPosition = StartUpPosition::WindowsDefault;
+        WindowState windowState = WindowState::Normal;
+        ScaleMode scaleMode = ScaleMode::Twips;
+    };
+
+    ~Form() override;
+
+    // Container.
+    Form &form() override { return *this; }
+    QWidget *contentWidget() const override;
+    ScaleMode scaleMode() const override { return m_style.scaleMode; }
+
+    // Runs Form_Load once; showing a form that is not loaded loads it first.
+    void load();
+    bool isLoaded() const { return m_loaded; }
+    // Makes the form visible and runs Form_Activate before anything is painted: a form that its
+    // activation hides never reaches the screen. Shown modally, the call returns only once the
+    // form is hidden again.
+    void show(ShowMode mode = ShowMode::Modeless);
+    void hide();
+    bool isVisible() const { return m_visible; }
+    bool isShowingModally() const { return m_modalLoop != nullptr; }
+    // Whether the form has ever been on the screen.
+    bool hasBeenShown() const { return m_hasBeenShown; }
+    // Whether the window system reports the window on the screen right now.
+    bool isOnScreen() const;
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption);
+
+    double left() const { return m_left; }
+    double top() const { return m_top; }
+    double width() const { return m_width; }
+    double height() const { return m_height; }
+    double scaleWidth() const;
+    double scaleHeight() const;
+    void setLeft(double left);
+    void setTop(double top);
+    void setWidth(double width);
+    void setHeight(double height);
+    // Moves and sizes in one step: one resize, however many of the values changed.
+    void move(double left, double top, double width, double height);
+
+    WindowState windowState() const { return m_state; }
+    void setWindowState(WindowState state);
+
+    QColor backColor() const { return m_backColor; }
+    void setBackColor(const QColor &color);
+    MousePointer mousePointer() const { return m_pointer; }
+    void setMousePointer(MousePointer pointer);
+    void setIcon(const QIcon &icon);
+
+    const Style &style() const { return m_style; }
+    Control *activeControl() const { return m_activeControl; }
+    QWidget *widget() const;
+
+    // Bookkeeping for the controls on this form.
+    void registerControl(Control *control);
+    void unregisterControl(Control *control);
+    void watchWidget(QWidget *widget);
+    void tabOrderChanged();
+    // Makes `control` the one with the focus, running the old one's LostFocus and the new one's
+    // GotFocus at once. Nothing runs when it already has the focus.
+    void setActiveControl(Control *control);
+
+    // While an object of this kind lives, no form holds the keyboard and the mouse, so that a
+    // message box shown over a form that holds them can be answered.
+    class InputPause
+    {
+    public:
+        InputPause();
+        ~InputPause();
+        InputPause(const InputPause &) = delete;
+        InputPause &operator=(const InputPause &) = delete;
+    };
+
+signals:
+    // A close request that Form_QueryUnload did not cancel: whoever owns the form unloads it.
+    void unloadRequested();
+
+protected:
+    Form(const QString &name, const Style &style, double clientWidth, double clientHeight);
+
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_Resize() {}
+    virtual void Form_QueryUnload(int &cancel, UnloadMode mode);
+    virtual void Form_KeyDown(int &keyCode, int shift);
+    virtual void Form_KeyPress(int &keyAscii);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class FormWidget;
+    friend class KeyPreviewFilter;
+
+    // Called by the widget for what the user and the window system do.
+    void userResized(const QSize &clientPixels);
+    void userChangedState(Qt::WindowStates states);
+    void userMoved(const QPoint &framePosition);
+    void closeRequested(QCloseEvent *event);
+    void previewKey(QKeyEvent *event);
+
+    QSize clientPixels() const;
+    void applySize();
+    void applyWindowState();
+    void applyTabOrder();
+    void showWidget(ShowMode mode);
+    void placeAtStartUp();
+    void grabInput();
+    void releaseInput();
+    void runResize();
+
+    QString m_name;
+    Style m_style;
+    FrameInsets m_frame;
+    FormWidget *m_widget = nullptr;
+    QString m_caption;
+    double m_left = 0;
+    double m_top = 0;
+    double m_width = 0;
+    double m_height = 0;
+    WindowState m_state = WindowState::Normal;
+    QColor m_backColor;
+    MousePointer m_pointer = MousePointer::Default;
+    bool m_loaded = false;
+    bool m_visible = false;
+    bool m_hasBeenShown = false;
+    bool m_hiddenForMinimise = false;
+    bool m_tabOrderDirty = true;
+    bool m_inputHeld = false;
+    int m_applying = 0;
+    QEventLoop *m_modalLoop = nullptr;
+    std::vector<Control *> m_controls;
+    Control *m_activeControl = nullptr;
+};
+
+} // namespace forms

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "forms/Types.h"
+
+namespace forms {
+
+// The fixed frame that a window's outer size includes, in twips. The program reasons about its
+// windows' outer sizes as the system it was laid out on reported them; the real window manager's
+// decoration may differ, but the client area on screen is always exactly the modelled one.
+struct FrameInsets
+{
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+
+    double horizontal() const { return left + right; }
+    double vertical() const { return top + bottom; }
+
+    static FrameInsets of(FormBorder border);
+};
+
+} // namespace forms

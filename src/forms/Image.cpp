@@ -1,0 +1,33 @@
+#include "forms/Image.h"
+
+#include "forms/Container.h"
+#include "forms/ImageWidget.h"
+
+#include <QWidget>
+
+namespace forms {
+
+Image::Image(Container &container, const QString &name, const Geometry &geometry)
+    : Control(container, name, geometry)
+{
+    m_view = new ImageWidget(*this, container.contentWidget());
+    attachWidget(m_view, false);
+}
+
+void Image::setPicture(const QImage &picture)
+{
+    m_picture = picture;
+    if (!m_stretch && !picture.isNull()) {
+        move(left(), top(), container().fromPixelsX(picture.width()),
+            container().fromPixelsY(picture.height()));
+    }
+    m_view->update();
+}
+
+void Image::setStretch(bool stretch)
+{
+    m_stretch = stretch;
+    m_view->update();
+}
+
+} // namespace forms

@@ -1,0 +1,126 @@
+#include "forms/PictureBox.h"
+
+#include "forms/Colors.h"
+#include "forms/PictureBoxClient.h"
+#include "forms/PictureBoxFrame.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace forms {
+
+PictureBox::PictureBox(
+    Container &container, const QString &name, const Geometry &geometry, const Style &style)
+    : Control(container, name, geometry)
+    , m_style(style)
+{
+    m_frame = new PictureBoxFrame(*this, container.contentWidget());
+    m_client = new PictureBoxClient(*this, m_frame);
+    m_surface = std::make_unique<platform::ImageSurface>(
+        &m_image, [this](const QRect &area) { imageWritten(area); });
+    setBackColor(systemColor(SystemColor::ButtonFace));
+    attachWidget(m_frame, style.takesFocus);
+}
+
+PictureBox::~PictureBox() = default;
+
+QWidget *PictureBox::contentWidget() const
+{
+    return m_client;
+}
+
+int PictureBox::borderPixels() const
+{
+    if (m_style.border == ControlBorder::None)
+        return 0;
+    return m_style.appearance == Appearance::ThreeD ? 2 : 1;
+}
+
+double PictureBox::scaleWidth() const
+{
+    return fromPixelsX(m_client->width());
+}
+
+double PictureBox::scaleHeight() const
+{
+    return fromPixelsY(m_client->height());
+}
+
+void PictureBox::setPicture(const QImage &picture)
+{
+    m_picture = picture;
+    m_client->update();
+}
+
+platform::Surface *PictureBox::hDC()
+{
+    return m_surface.get();
+}
+
+void PictureBox::cls()
+{
+    if (m_image.isNull())
+        return;
+    m_image.fill(backColor());
+    m_client->update();
+}
+
+bool PictureBox::canHoldImage(std::int64_t width, std::int64_t height)
+{
+    // 2^28 pixels is a gigabyte of image, some thirty 4K screens; a side of 2^20 pixels keeps
+    // every size well inside the 32-bit twips and widget ranges.
+    constexpr std::int64_t mostPixels = std::int64_t(1) << 28;
+    constexpr std::int64_t longestSide = std::int64_t(1) << 20;
+    return width > 0 && height > 0 && width <= longestSide && height <= longestSide
+        && width * height <= mostPixels;
+}
+
+void PictureBox::applyGeometry()
+{
+    Control::applyGeometry();
+    const QRect outer = pixelRect();
+    const int border = borderPixels();
+    m_client->setGeometry(border, border, std::max(0, outer.width() - 2 * border),
+        std::max(0, outer.height() - 2 * border));
+    resizeImage();
+}
+
+void PictureBox::applyColors()
+{
+    QPalette palette = m_frame->palette();
+    palette.setColor(QPalette::Window, backColor());
+    palette.setColor(QPalette::WindowText, foreColor());
+    m_frame->setPalette(palette);
+    m_client->update();
+}
+
+void PictureBox::resizeImage()
+{
+    if (!m_style.autoRedraw)
+        return;
+    // The persistent image covers the whole box, border included, so that a copy the size of the
+    // box keeps every pixel, also those under the right and bottom border lines.
+    const QRect outer = pixelRect();
+    const QSize wanted(std::max(1, outer.width()), std::max(1, outer.height()));
+    if (m_image.size() == wanted)
+        return;
+    QImage next(wanted, QImage::Format_RGB32);
+    if (next.isNull())
+        return; // Too large to allocate: the box keeps the image it had.
+    next.fill(backColor());
+    if (!m_image.isNull()) {
+        const int columns = std::min(m_image.width(), next.width());
+        const int rows = std::min(m_image.height(), next.height());
+        const auto bytes = static_cast<std::size_t>(columns) * 4;
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(next.scanLine(y), m_image.constScanLine(y), bytes);
+    }
+    m_image = std::move(next);
+}
+
+void PictureBox::imageWritten(const QRect &area)
+{
+    m_client->update(area);
+}
+
+} // namespace forms

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "forms/Container.h"
+#include "forms/Control.h"
+#include "platform/ImageSurface.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <memory>
+
+namespace forms {
+
+class PictureBoxClient;
+class PictureBoxFrame;
+
+// A picture box: a control that shows a picture, can hold other controls in its own unit and,
+// with a persistent image, keeps what is copied onto its drawing surface. Its border lies outside
+// its client area: child controls, mouse positions and the drawing surface all start inside it.
+class PictureBox : public Control, public Container
+{
+    Q_OBJECT
+
+public:
+    struct Style
+    {
+        ControlBorder border = ControlBorder::FixedSingle;
+        Appearance appearance = Appearance::ThreeD;
+        ScaleMode scaleMode = ScaleMode::Twips;
+        // Keep a persistent image that copies land in and that survives hiding and showing.
+        bool autoRedraw = false;
+        bool takesFocus = true;
+    };
+
+    PictureBox(Container &container, const QString &name, const Geometry &geometry,
+        const Style &style);
+    ~PictureBox() override;
+
+    // Container.
+    Form &form() override { return Control::form(); }
+    QWidget *contentWidget() const override;
+    ScaleMode scaleMode() const override { return m_style.scaleMode; }
+
+    const Style &style() const { return m_style; }
+    // The width of the border line in pixels: 0, 1 for a flat line, 2 for a sunken bevel.
+    int borderPixels() const;
+    // The client area in the box's own unit.
+    double scaleWidth() const;
+    double scaleHeight() const;
+
+    QImage picture() const { return m_picture; }
+    void setPicture(const QImage &picture);
+    // The persistent image as a picture: what has been copied or drawn onto the box.
+    QImage image() const { return m_image; }
+    // The drawing surface that writes into the persistent image.
+    platform::Surface *hDC();
+    // Clears the persistent image to the background colour.
+    void cls();
+
+    // Whether a persistent image of this many pixels may be made. Larger pictures are refused
+    // before anything changes, rather than left half-made by an allocation that fails or that
+    // takes the machine's whole memory.
+    static bool canHoldImage(std::int64_t width, std::int64_t height);
+
+signals:
+    void clicked();
+    void doubleClicked();
+    void mouseDown(int button, int shift, float x, float y);
+    void mouseMove(int button, int shift, float x, float y);
+    void mouseUp(int button, int shift, float x, float y);
+
+protected:
+    void applyGeometry() override;
+    void applyColors() override;
+
+private:
+    friend class PictureBoxClient;
+
+    void resizeImage();
+    void imageWritten(const QRect &area);
+
+    Style m_style;
+    PictureBoxFrame *m_frame = nullptr;
+    PictureBoxClient *m_client = nullptr;
+    QImage m_picture;
+    QImage m_image;
+    std::unique_ptr<platform::ImageSurface> m_surface;
+};
+
+} // namespace forms

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+namespace forms {
+
+class PictureBox;
+
+// The client area of a picture box: it shows the persistent image (or the picture), the shapes
+// drawn on it, and reports the mouse in the box's own unit. Qt's implicit grab sends every move
+// and the release after a press here, also outside the widget, as the toolkit's capture does.
+class PictureBoxClient : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PictureBoxClient(PictureBox &box, QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    float unitX(const QMouseEvent *event) const;
+    float unitY(const QMouseEvent *event) const;
+
+    PictureBox &m_box;
+};
+
+// The toolkit's mouse button bits: 1 left, 2 right, 4 middle.
+int mouseButtonBits(Qt::MouseButtons buttons);
+
+} // namespace forms

@@ -1,0 +1,66 @@
+#include "forms/PictureBoxFrame.h"
+
+#include "forms/PictureBox.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace forms {
+
+PictureBoxFrame::PictureBoxFrame(PictureBox &box, QWidget *parent)
+    : QWidget(parent)
+    , m_box(box)
+{
+    setAutoFillBackground(false);
+}
+
+void PictureBoxFrame::paintEvent(QPaintEvent *)
+{
+    const int border = m_box.borderPixels();
+    if (border == 0)
+        return;
+    QPainter painter(this);
+    const QRect all = rect();
+    if (border == 1) {
+        painter.setPen(QColor(0, 0, 0));
+        painter.drawRect(all.adjusted(0, 0, -1, -1));
+        return;
+    }
+    // A sunken bevel: dark above and to the left, light below and to the right.
+    const QRect outer = all.adjusted(0, 0, -1, -1);
+    const QRect inner = all.adjusted(1, 1, -2, -2);
+    auto bevel = [&painter](const QRect &r, const QColor &topLeft, const QColor &bottomRight) {
+        painter.setPen(topLeft);
+        painter.drawLine(r.topLeft(), r.topRight());
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+        painter.setPen(bottomRight);
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomRight());
+    };
+    bevel(outer, QColor(128, 128, 128), QColor(255, 255, 255));
+    bevel(inner, QColor(64, 64, 64), QColor(212, 208, 200));
+}
+
+void PictureBoxFrame::mousePressEvent(QMouseEvent *event)
+{
+    if (m_box.takesFocus())
+        m_box.setFocus();
+    event->accept();
+}
+
+void PictureBoxFrame::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void PictureBoxFrame::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void PictureBoxFrame::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+} // namespace forms

@@ -1,0 +1,104 @@
+#include "forms/Shape.h"
+
+#include "forms/Container.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace forms {
+
+Shape::Shape(Container &container, const QString &name, const Geometry &geometry)
+    : Control(container, name, geometry)
+{
+    container.addShape(this);
+    changed();
+}
+
+Shape::~Shape()
+{
+    container().removeShape(this);
+    container().shapeChanged(m_shown, QRegion());
+}
+
+void Shape::setBorderStyle(Border border)
+{
+    if (border == m_border)
+        return;
+    m_border = border;
+    changed();
+}
+
+void Shape::setBorderWidth(int width)
+{
+    if (width == m_borderWidth)
+        return;
+    m_borderWidth = width;
+    changed();
+}
+
+void Shape::setDrawMode(DrawMode mode)
+{
+    if (mode == m_drawMode)
+        return;
+    m_drawMode = mode;
+    changed();
+}
+
+QRegion Shape::outline() const
+{
+    if (!isVisible())
+        return QRegion();
+    QRect box = pixelRect();
+    // A shape narrower or lower than a pixel still shows as a line.
+    box.setWidth(std::max(1, box.width()));
+    box.setHeight(std::max(1, box.height()));
+    const int line = std::max(1, m_borderWidth);
+    if (box.width() <= 2 * line || box.height() <= 2 * line)
+        return QRegion(box);
+    QRegion ring(box);
+    return ring.subtracted(QRegion(box.adjusted(line, line, -line, -line)));
+}
+
+void Shape::paint(QPainter &painter, const QRegion &area) const
+{
+    const QRegion visible = m_shown.intersected(area);
+    if (visible.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRegion(visible);
+    QBrush brush(m_drawMode == DrawMode::Invert ? QColor(Qt::white) : foreColor(),
+        m_border == Border::Dot ? Qt::Dense4Pattern : Qt::SolidPattern);
+    if (m_drawMode == DrawMode::Invert) {
+        // Exclusive-or with white inverts each colour component; a dotted line inverts every
+        // other pixel and leaves the rest alone.
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    }
+    for (const QRect &part : m_shown)
+        painter.fillRect(part, brush);
+    painter.restore();
+}
+
+void Shape::applyGeometry()
+{
+    changed();
+}
+
+void Shape::applyVisibility()
+{
+    changed();
+}
+
+void Shape::applyColors()
+{
+    changed();
+}
+
+void Shape::changed()
+{
+    const QRegion before = m_shown;
+    m_shown = outline();
+    container().shapeChanged(before, m_shown);
+}
+
+} // namespace forms
