@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStringList>
+
+// The pictures of the program, compiled into the kestrova_resources library. Linking the
+// library is enough to make them available: Qt registers them before main() runs.
+class Resources
+{
+public:
+    static constexpr const char *programIcon = ":/kestrova/kestrova.xpm";
+    static constexpr const char *startPicture = ":/kestrova/start.xpm";
+    static constexpr const char *savePicture = ":/kestrova/save.xpm";
+    static constexpr const char *copyPicture = ":/kestrova/copy.xpm";
+    static constexpr const char *exitPicture = ":/kestrova/exit.xpm";
+
+    // Every picture path above, in the order they are listed.
+    static QStringList allPictures();
+};
