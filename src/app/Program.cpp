@@ -1,0 +1,21 @@
+#include "app/Program.h"
+
+#include <QObject>
+
+Program::Program()
+    : main(snap)
+    , overlay(snap, main)
+    , preview(main)
+    , capture(snap, main, overlay, preview)
+{
+    QObject::connect(&main, &frmSnap::startUpStepsDue, &main, [this] { capture.StartUp(); });
+    QObject::connect(&main.cmdStart, &forms::CommandButton::clicked, &main,
+        [this] { capture.cmdStart_Click(); });
+    QObject::connect(&main.picS, &forms::PictureBox::doubleClicked, &main,
+        [this] { preview.picS_DblClick(); });
+}
+
+void Program::start()
+{
+    main.show();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "capture/CaptureRun.h"
+#include "capture/Snap.h"
+#include "main_window/frmSnap.h"
+#include "overlay/frmFullScr.h"
+#include "preview/PreviewWindow.h"
+
+// The whole program: its windows, the shared selection state and the commands that join them.
+// Each window exists once and is known by its name; this is where they are created and where the
+// handlers of one subsystem are hooked to the controls of another.
+class Program
+{
+public:
+    Program();
+
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    // Loads the main window (its greeting, its size and the capture start-up run) and then shows
+    // it for the first time.
+    void start();
+
+    Snap snap;
+    frmSnap main;
+    frmFullScr overlay;
+    PreviewWindow preview;
+    CaptureRun capture;
+};

@@ -1,0 +1,19 @@
+#include "app/Program.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    // The program counts in device pixels, like the system it was written for: with Qt's
+    // scaling of logical pixels a pixel of the frozen desktop would no longer be a pixel of the
+    // screen, and a selection would not be exact.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kestrova"));
+    // Only the program decides when it ends: a minimised main window may be hidden while the
+    // overlay is up, and hiding windows must never end the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    Program program;
+    program.start();
+    return application.exec();
+}

@@ -1,0 +1,93 @@
+#include "capture/CaptureRun.h"
+
+#include "capture/GrabDesktop.h"
+#include "capture/Snap.h"
+#include "forms/Application.h"
+#include "forms/Screen.h"
+#include "forms/Units.h"
+#include "main_window/frmSnap.h"
+#include "overlay/frmFullScr.h"
+#include "platform/Desktop.h"
+#include "preview/PreviewWindow.h"
+
+using forms::Application;
+using forms::MousePointer;
+using forms::Screen;
+
+namespace {
+
+// After the fixed yields the window manager may still be iconifying the main window; waiting
+// until the window system reports it gone keeps it out of the picture.
+constexpr int mostWaitForMainWindowMs = 500;
+constexpr int yieldsBeforeGrab = 101;
+
+} // namespace
+
+CaptureRun::CaptureRun(Snap &snap, frmSnap &main, frmFullScr &overlay, PreviewWindow &preview)
+    : m_snap(snap)
+    , m_main(main)
+    , m_overlay(overlay)
+    , m_preview(preview)
+{
+}
+
+void CaptureRun::cmdStart_Click()
+{
+    // A second Start while a run is still going (a double-click) would nest two overlays.
+    if (m_running)
+        return;
+    m_running = true;
+    m_preview.close();
+    Screen::setMousePointer(MousePointer::Hourglass);
+    m_main.HScroll.setValue(0);
+    m_main.VScroll.setValue(0);
+    m_main.setWindowState(forms::WindowState::Minimized);
+    for (int yield = 0; yield < yieldsBeforeGrab; ++yield)
+        Application::doEvents();
+    Application::doEventsUntil([this] { return !m_main.isOnScreen(); }, mostWaitForMainWindowMs);
+    GrabDesktop(m_overlay);
+    m_snap.CaptureAccepted = Snap::False;
+    m_overlay.show(forms::ShowMode::Modal);
+    Application::doEvents();
+    if (m_snap.CaptureAccepted == Snap::True)
+        TakeRegion();
+    m_running = false;
+}
+
+void CaptureRun::TakeRegion()
+{
+    const int width = m_snap.SelWidth;
+    const int height = m_snap.SelHeight;
+    // A picture too large to be held leaves the previous picture and everything else as it was.
+    if (forms::PictureBox::canHoldImage(width, height)) {
+        // One picture pixel is one screen pixel, whatever the display's twips per pixel.
+        m_main.picS.setWidth(width * Screen::twipsPerPixelX());
+        m_main.picS.setHeight(height * Screen::twipsPerPixelY());
+        // Where the selection reaches beyond the desktop no pixel is copied: those parts show
+        // the picture's white background, never what an earlier capture left there.
+        m_main.picS.cls();
+        platform::BitBlt(m_main.picS.hDC(), 0, 0, width, height, m_overlay.pic.hDC(),
+            m_snap.SelX1, m_snap.SelY1, platform::SRCCOPY);
+        m_main.picS.setPicture(m_main.picS.image());
+        if (m_snap.HasPicture == Snap::False) {
+            // Set first, so that the resize rule run by the next step lays the window out.
+            m_snap.HasPicture = Snap::True;
+            m_main.move(m_main.left(), m_main.top(), 2655, 4100);
+            m_main.cmdSave.setVisible(true);
+            m_main.cmdCopy.setVisible(true);
+            m_main.Command1.setVisible(true);
+            m_main.lbl.setVisible(false);
+        }
+        m_main.ArrangeControls();
+        m_main.lblAfm.setCaption(
+            forms::numberText(width) + QStringLiteral(" x") + forms::numberText(height));
+    }
+    Screen::setMousePointer(MousePointer::Default);
+}
+
+void CaptureRun::StartUp()
+{
+    m_overlay.load();
+    if (static_cast<float>(m_main.height()) == 1200.0f && static_cast<float>(m_main.width()) == 2655.0f)
+        cmdStart_Click();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+class frmFullScr;
+class frmSnap;
+class PreviewWindow;
+struct Snap;
+
+// One capture, from the Start button to the taken region standing in the main window: hide the
+// main window, grab the desktop, let the user mark a region on the overlay, and on ENTER copy it
+// into the main window's picture.
+class CaptureRun
+{
+public:
+    CaptureRun(Snap &snap, frmSnap &main, frmFullScr &overlay, PreviewWindow &preview);
+
+    void cmdStart_Click();
+    // The capture subsystem's steps at the end of the main window's loading: the overlay is
+    // loaded, hidden, and one run of Start is made, which the overlay ends at once.
+    void StartUp();
+
+    bool isRunning() const { return m_running; }
+
+private:
+    void TakeRegion();
+
+    Snap &m_snap;
+    frmSnap &m_main;
+    frmFullScr &m_overlay;
+    PreviewWindow &m_preview;
+    bool m_running = false;
+};

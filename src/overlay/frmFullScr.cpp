@@ -1,0 +1,288 @@
+#include "overlay/frmFullScr.h"
+
+#include "capture/Snap.h"
+#include "forms/Application.h"
+#include "forms/Colors.h"
+#include "forms/KeyCodes.h"
+#include "forms/MessageBox.h"
+#include "forms/Screen.h"
+#include "forms/Units.h"
+#include "main_window/frmSnap.h"
+#include "overlay/FramePlacement.h"
+#include "overlay/KeyMove.h"
+
+#include <cstdlib>
+
+using forms::Alignment;
+using forms::ControlBorder;
+using forms::MousePointer;
+using forms::RGB;
+using forms::Screen;
+using forms::SystemColor;
+using forms::systemColor;
+using forms::whole;
+
+namespace {
+
+const QColor handleBlue = RGB(0, 0, 255);
+const QColor handleGreen = RGB(0, 255, 0);
+
+forms::Form::Style overlayStyle()
+{
+    forms::Form::Style style;
+    style.border = forms::FormBorder::None;
+    style.showInTaskbar = false;
+    style.keyPreview = true;
+    style.holdsInput = true;
+    style.windowState = forms::WindowState::Maximized;
+    return style;
+}
+
+forms::PictureBox::Style boxStyle(bool autoRedraw)
+{
+    return { ControlBorder::FixedSingle, forms::Appearance::Flat, forms::ScaleMode::Pixels,
+        autoRedraw, true };
+}
+
+// The definition gives every place in twips; inside the picture they are counted in its pixels.
+forms::Geometry inPixels(const forms::Geometry &twips)
+{
+    const double x = Screen::twipsPerPixelX();
+    const double y = Screen::twipsPerPixelY();
+    return { twips.left / x, twips.top / y, twips.width / x, twips.height / y };
+}
+
+} // namespace
+
+frmFullScr::frmFullScr(Snap &snap, frmSnap &main)
+    : Form(QStringLiteral("frmFullScr"), overlayStyle(), 4680, 3195)
+    , pic(*this, QStringLiteral("pic"), { 510, 450, 2745, 1785 }, boxStyle(true))
+    , lblSize(pic, QStringLiteral("lblSize"), inPixels({ 690, 690, 1035, 225 }),
+          { Alignment::Center, ControlBorder::FixedSingle })
+    , shpBox(pic, QStringLiteral("shpBox"), inPixels({ 75, 60, 555, 555 }))
+    , m_snap(snap)
+    , m_main(main)
+{
+    setCaption(QStringLiteral("Kestrova"));
+    setBackColor(systemColor(SystemColor::ButtonFace));
+
+    pic.setTabIndex(0);
+    pic.setBackColor(systemColor(SystemColor::WindowBackground));
+    pic.setForeColor(systemColor(SystemColor::WindowText));
+    pic.cls();
+
+    const forms::Geometry handles[] = { { 0, 0, 150, 150 }, { 540, 0, 150, 150 },
+        { 0, 540, 150, 150 }, { 540, 540, 150, 150 } };
+    for (int index = 3; index >= 0; --index) {
+        forms::PictureBox &node = Node.emplace(index, pic, QStringLiteral("Node(%1)").arg(index),
+            inPixels(handles[index]), boxStyle(false));
+        node.setTabIndex(index + 1);
+        node.setBackColor(handleBlue);
+        node.setForeColor(systemColor(SystemColor::WindowText));
+    }
+
+    lblSize.setTabIndex(5);
+    lblSize.setCaption(QStringLiteral("000x000"));
+    lblSize.setBackColor(RGB(255, 255, 192));
+    lblSize.setForeColor(systemColor(SystemColor::WindowText));
+
+    shpBox.setDrawMode(forms::Shape::DrawMode::Invert);
+    shpBox.setBorderStyle(forms::Shape::Border::Solid);
+    shpBox.setBorderWidth(1);
+    shpBox.setBackColor(RGB(255, 0, 0));
+
+    for (int index = 0; index < Node.count(); ++index) {
+        forms::PictureBox &node = Node[index];
+        connect(&node, &forms::Control::gotFocus, this, [this, index] { Node_GotFocus(index); });
+        connect(&node, &forms::Control::lostFocus, this, [this, index] { Node_LostFocus(index); });
+        connect(&node, &forms::PictureBox::mouseDown, this,
+            [this, index](int b, int s, float x, float y) { Node_MouseDown(index, b, s, x, y); });
+        connect(&node, &forms::PictureBox::mouseMove, this,
+            [this, index](int b, int s, float x, float y) { Node_MouseMove(index, b, s, x, y); });
+        connect(&node, &forms::PictureBox::mouseUp, this,
+            [this, index](int b, int s, float x, float y) { Node_MouseUp(index, b, s, x, y); });
+    }
+    connect(&pic, &forms::PictureBox::mouseDown, this, &frmFullScr::pic_MouseDown);
+    connect(&pic, &forms::PictureBox::mouseMove, this, &frmFullScr::pic_MouseMove);
+    connect(&pic, &forms::PictureBox::mouseUp, this, &frmFullScr::pic_MouseUp);
+}
+
+void frmFullScr::CompactSizeGuard()
+{
+    // The main window's size is compared as single-precision values. A minimised main window
+    // here reports its restored size, so only a main window that has never been on the screen -
+    // the one of the start-up run - ends the overlay; a capture the user starts before the first
+    // picture finds the same compact size and must go on.
+    const float height = static_cast<float>(m_main.height());
+    const float width = static_cast<float>(m_main.width());
+    if (height == 1200.0f && width == 2655.0f && !m_main.hasBeenShown()) {
+        m_snap.CaptureAccepted = Snap::False;
+        hide();
+        m_main.setWindowState(forms::WindowState::Normal);
+    }
+}
+
+void frmFullScr::Form_Load()
+{
+    CompactSizeGuard();
+    CurNode = 0;
+    m_snap.SelX1 = whole(shpBox.left());
+    m_snap.SelY1 = whole(shpBox.top());
+    // The pixel just right of and below the frame, not its last pixel.
+    m_snap.SelX2 = whole(shpBox.width() + shpBox.left());
+    m_snap.SelY2 = whole(shpBox.height() + shpBox.top());
+    m_snap.SelWidth = std::abs(m_snap.SelX2 - m_snap.SelX1) + 1;
+    m_snap.SelHeight = std::abs(m_snap.SelY2 - m_snap.SelY1) + 1;
+    Node[0].setMousePointer(MousePointer::SizeNWSE);
+    Node[2].setMousePointer(MousePointer::SizeNWSE);
+    Node[1].setMousePointer(MousePointer::SizeNESW);
+    Node[3].setMousePointer(MousePointer::SizeNESW);
+    const QString breaks = QStringLiteral("\r\n\r\n");
+    HelpText += QStringLiteral("按住左键拖动光标，抓取当前屏幕上任何您想要的图片") + breaks;
+    HelpText += QStringLiteral("抓取结束，按 ENTER 进行保存") + breaks;
+    HelpText += QStringLiteral("退出，请按 ESC ") + breaks;
+}
+
+void frmFullScr::Form_Activate()
+{
+    CompactSizeGuard();
+    PlaceFrame();
+    shpBox.setBorderWidth(1);
+    setMousePointer(MousePointer::Cross);
+    Screen::setMousePointer(MousePointer::Default);
+}
+
+void frmFullScr::PlaceFrame()
+{
+    const forms::PictureBox &corner2 = Node[2];
+    const overlay::FramePlacement place = overlay::FramePlacement::of(
+        corners(), QSize(whole(corner2.width()), whole(corner2.height())));
+    for (int index = 0; index < Node.count(); ++index)
+        Node[index].move(place.handles[index].x(), place.handles[index].y());
+    m_snap.SelWidth = place.width;
+    m_snap.SelHeight = place.height;
+    // The frame moves in one step, so that only its old and new outlines are repainted.
+    shpBox.move(m_snap.SelX1, m_snap.SelY1, m_snap.SelWidth, m_snap.SelHeight);
+    shpBox.setBorderStyle(forms::Shape::Border::Solid);
+    // Skipped where there is no such handle or the overlay is hidden.
+    if (Node.hasIndex(CurNode))
+        Node[CurNode].setFocus();
+    lblSize.setTop(place.readout.y());
+    lblSize.setLeft(place.readout.x());
+    lblSize.setCaption(place.caption);
+}
+
+void frmFullScr::Form_KeyDown(int &KeyCode, int Shift)
+{
+    if (overlay::KeyMove::isMoveKey(KeyCode)) {
+        overlay::Corners moved = corners();
+        overlay::KeyMove::apply(KeyCode, Shift, CurNode, moved);
+        setCorners(moved);
+        PlaceFrame();
+    } else if (KeyCode == forms::KeyCode::F1) {
+        forms::MsgBox(HelpText, forms::vbOKOnly);
+    }
+}
+
+void frmFullScr::Form_KeyPress(int &KeyAscii)
+{
+    if (KeyAscii == forms::KeyCode::Escape) {
+        leave(Snap::False);
+    } else if (KeyAscii == forms::KeyCode::Return) {
+        // The hourglass stays until the capture run has copied the region.
+        Screen::setMousePointer(MousePointer::Hourglass);
+        forms::Application::doEvents();
+        leave(Snap::True);
+    }
+}
+
+void frmFullScr::Form_QueryUnload(int &Cancel, forms::UnloadMode mode)
+{
+    Q_UNUSED(mode);
+    // The overlay lives until the program ends: a request to close it leaves it as ESC does.
+    Cancel = 1;
+    int escape = forms::KeyCode::Escape;
+    Form_KeyPress(escape);
+}
+
+void frmFullScr::leave(std::int16_t accepted)
+{
+    m_snap.CaptureAccepted = accepted;
+    hide();
+    m_main.setWindowState(forms::WindowState::Normal);
+}
+
+void frmFullScr::Node_GotFocus(int Index)
+{
+    CurNode = Index;
+    Node[Index].setBackColor(handleGreen);
+}
+
+void frmFullScr::Node_LostFocus(int Index)
+{
+    Node[Index].setBackColor(handleBlue);
+}
+
+void frmFullScr::pic_MouseDown(int Button, int Shift, float X, float Y)
+{
+    Q_UNUSED(Button);
+    Q_UNUSED(Shift);
+    Q_UNUSED(X);
+    Q_UNUSED(Y);
+}
+
+void frmFullScr::pic_MouseMove(int Button, int Shift, float X, float Y)
+{
+    Q_UNUSED(Button);
+    Q_UNUSED(Shift);
+    Q_UNUSED(X);
+    Q_UNUSED(Y);
+}
+
+void frmFullScr::pic_MouseUp(int Button, int Shift, float X, float Y)
+{
+    Q_UNUSED(Button);
+    Q_UNUSED(Shift);
+    Q_UNUSED(X);
+    Q_UNUSED(Y);
+}
+
+void frmFullScr::Node_MouseDown(int Index, int Button, int Shift, float X, float Y)
+{
+    Q_UNUSED(Index);
+    Q_UNUSED(Button);
+    Q_UNUSED(Shift);
+    Q_UNUSED(X);
+    Q_UNUSED(Y);
+}
+
+void frmFullScr::Node_MouseMove(int Index, int Button, int Shift, float X, float Y)
+{
+    Q_UNUSED(Index);
+    Q_UNUSED(Button);
+    Q_UNUSED(Shift);
+    Q_UNUSED(X);
+    Q_UNUSED(Y);
+}
+
+void frmFullScr::Node_MouseUp(int Index, int Button, int Shift, float X, float Y)
+{
+    Q_UNUSED(Index);
+    Q_UNUSED(Button);
+    Q_UNUSED(Shift);
+    Q_UNUSED(X);
+    Q_UNUSED(Y);
+}
+
+overlay::Corners frmFullScr::corners() const
+{
+    return { m_snap.SelX1, m_snap.SelY1, m_snap.SelX2, m_snap.SelY2 };
+}
+
+void frmFullScr::setCorners(const overlay::Corners &corners)
+{
+    m_snap.SelX1 = corners.x1;
+    m_snap.SelY1 = corners.y1;
+    m_snap.SelX2 = corners.x2;
+    m_snap.SelY2 = corners.y2;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "forms/ControlArray.h"
+#include "forms/Form.h"
+#include "forms/Label.h"
+#include "forms/PictureBox.h"
+#include "forms/Shape.h"
+#include "overlay/Corners.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class frmSnap;
+struct Snap;
+
+// The full-screen overlay on which the region is marked: the frozen desktop in `pic`, and over it
+// the selection frame, its four corner handles and the size readout. It is created once, hidden,
+// and shown modally by each capture; it is never destroyed before the program ends, so every
+// capture starts from the selection the previous one left.
+class frmFullScr : public forms::Form
+{
+    Q_OBJECT
+
+public:
+    frmFullScr(Snap &snap, frmSnap &main);
+
+    // Makes the frame, the handles and the readout agree with the selection.
+    void PlaceFrame();
+
+    forms::PictureBox pic;
+    forms::ControlArray<forms::PictureBox> Node;
+    forms::Label lblSize;
+    forms::Shape shpBox;
+
+    // The current corner handle: the one the keys move and that holds the focus.
+    std::int32_t CurNode = 0;
+    QString HelpText;
+    // Mouse work on the picture: a new frame being drawn, or the whole frame being moved.
+    bool DrawingBox = false;
+    bool MovingBox = false;
+    float MoveStartX = 0;
+    float MoveStartY = 0;
+    float MoveLastX = 0;
+    float MoveLastY = 0;
+    // The left button is held down on a corner handle.
+    bool NodeHeld = false;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int &KeyCode, int Shift) override;
+    void Form_KeyPress(int &KeyAscii) override;
+    void Form_QueryUnload(int &Cancel, forms::UnloadMode mode) override;
+
+private:
+    void CompactSizeGuard();
+    void Node_GotFocus(int Index);
+    void Node_LostFocus(int Index);
+    void pic_MouseDown(int Button, int Shift, float X, float Y);
+    void pic_MouseMove(int Button, int Shift, float X, float Y);
+    void pic_MouseUp(int Button, int Shift, float X, float Y);
+    void Node_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void Node_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void Node_MouseUp(int Index, int Button, int Shift, float X, float Y);
+
+    overlay::Corners corners() const;
+    void setCorners(const overlay::Corners &corners);
+    void leave(std::int16_t accepted);
+
+    Snap &m_snap;
+    frmSnap &m_main;
+};
