@@ -14,7 +14,9 @@ QByteArray encodeBitmap(const QImage &picture);
 
 // Writes `picture` as a BMP under exactly `fileName`, whatever its extension. The file is
 // written through QSaveFile: a failed write leaves no partial file, and an existing file is
-// replaced only by a complete one. A failure carries the system's error text.
+// replaced only by a complete one. A failure carries the system's error number (errno; EIO
+// when the system named none) and its error text. QSaveFile flushes the file to the disk before
+// it takes the name, so a saved picture survives a crash of the machine right afterwards.
 PlatformError SavePicture(const QImage &picture, const QString &fileName);
 
 } // namespace platform

@@ -106,8 +106,9 @@ void CaptureTest::overlayCoversTheDesktopWithItsPixels()
         shown = p.overlay.pic.image();
         fixture.key(Qt::Key_Escape);
     }));
-    // Full screen, whatever the screen; the picture covers the desktop that was read.
-    QCOMPARE(overlayRect, QGuiApplication::primaryScreen()->geometry());
+    // The overlay covers the desktop that was read (here the platform may make it as large as
+    // its own screen), and the picture covers it pixel for pixel.
+    QVERIFY(overlayRect.contains(QRect(QPoint(0, 0), fixture.desktop.size())));
     // One pixel larger each way, one pixel up and to the left: its first client pixel is the
     // screen's (0, 0).
     QCOMPARE(picRect, QRect(-1, -1, 401, 301));

@@ -133,8 +133,8 @@ void BitBltTest::clipsToBothSurfaces_data()
         { "negative width", 3, 0, -3, 3, 0, 0 },
         { "negative height", 0, 3, 3, -3, 0, 0 },
         { "huge size at the origin", 0, 0, INT_MAX, INT_MAX, 0, 0 },
-        { "huge span around both", -1000000000, -1000000000, 2000000000, 2000000000,
-            -1000000001, -1000000000 },
+        { "huge span around both", -1000000000, -1000000000, 2000000000, 2000000000, -1000000001,
+            -1000000000 },
         { "huge position", INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MIN, INT_MIN },
     };
     for (const bool fromScreen : { false, true }) {
@@ -170,8 +170,8 @@ void BitBltTest::clipsToBothSurfaces()
     ImageSurface target(&targetImage, [&written](const QRect &area) { written.append(area); });
 
     QRect changed;
-    const QImage expected = expectedCopy(
-        sourceImage, targetImage, x, y, width, height, sourceX, sourceY, &changed);
+    const QImage expected
+        = expectedCopy(sourceImage, targetImage, x, y, width, height, sourceX, sourceY, &changed);
 
     const bool copied = BitBlt(&target, x, y, width, height, source, sourceX, sourceY, SRCCOPY);
 
@@ -219,8 +219,8 @@ void BitBltTest::convertsOtherFormats()
     QVERIFY(BitBlt(&target, 1, 1, 4, 2, &source, 2, 2, SRCCOPY));
     QRect changed;
     comparePixels(targetImage,
-        expectedCopy(sourceImage.convertToFormat(QImage::Format_RGB32), filledImage(6, 4), 1, 1,
-            4, 2, 2, 2, &changed));
+        expectedCopy(sourceImage.convertToFormat(QImage::Format_RGB32), filledImage(6, 4), 1, 1, 4,
+            2, 2, 2, &changed));
 }
 
 void BitBltTest::refusesWhatItCannotCopy()

@@ -55,7 +55,9 @@ QString checkBitmap(const QByteArray &data, const QImage &picture)
     if (data[0] != 'B' || data[1] != 'M')
         return QStringLiteral("no BM signature");
     if (u32At(data, 2) != quint32(data.size()))
-        return QStringLiteral("file size field %1, file has %2").arg(u32At(data, 2)).arg(data.size());
+        return QStringLiteral("file size field %1, file has %2")
+            .arg(u32At(data, 2))
+            .arg(data.size());
     if (u16At(data, 6) != 0 || u16At(data, 8) != 0)
         return QStringLiteral("reserved fields not zero");
     if (u32At(data, 10) != 54)
@@ -63,7 +65,9 @@ QString checkBitmap(const QByteArray &data, const QImage &picture)
     if (u32At(data, 14) != 40)
         return QStringLiteral("info header size %1").arg(u32At(data, 14));
     if (qint32(u32At(data, 18)) != width || qint32(u32At(data, 22)) != height)
-        return QStringLiteral("size %1 x %2").arg(qint32(u32At(data, 18))).arg(qint32(u32At(data, 22)));
+        return QStringLiteral("size %1 x %2")
+            .arg(qint32(u32At(data, 18)))
+            .arg(qint32(u32At(data, 22)));
     if (u16At(data, 26) != 1 || u16At(data, 28) != 24)
         return QStringLiteral("planes %1, bits %2").arg(u16At(data, 26)).arg(u16At(data, 28));
     if (u32At(data, 30) != 0)
@@ -71,7 +75,9 @@ QString checkBitmap(const QByteArray &data, const QImage &picture)
     if (u32At(data, 34) != quint32(stride * height))
         return QStringLiteral("image size field %1").arg(u32At(data, 34));
     if (data.size() != 54 + stride * height)
-        return QStringLiteral("file is %1 bytes, rows need %2").arg(data.size()).arg(stride * height);
+        return QStringLiteral("file is %1 bytes, rows need %2")
+            .arg(data.size())
+            .arg(stride * height);
     for (int row = 0; row < height; ++row) {
         const int y = height - 1 - row; // bottom-up
         const qsizetype line = 54 + stride * row;
@@ -104,13 +110,11 @@ void writeFile(const QString &fileName, const QByteArray &data)
 
 QStringList entries(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-QString systemText(int number)
-{
-    return QString::fromLocal8Bit(std::strerror(number));
-}
+QString systemText(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
 
 struct ToolResult
 {
@@ -149,7 +153,8 @@ ToolResult runTool(const QString &fileName, int width, int height, ToolLimit lim
                    << process.readAllStandardError();
         return result;
     }
-    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
+    const QStringList lines
+        = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
     result.ran = lines.size() >= 2;
     result.number = lines.value(0).toInt();
     result.description = lines.value(1);
@@ -267,8 +272,8 @@ void BitmapWriterTest::failsForAFolderWithoutWritePermission()
     // Others may enter the base folder, so that an unprivileged user meets exactly one
     // obstacle: the folder it may read but not write.
     QVERIFY(QFile::setPermissions(base.path(),
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-            | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther
+            | QFile::ReadGroup | QFile::ExeGroup));
     const QString folder = base.filePath(QStringLiteral("read-only"));
     QVERIFY(QDir().mkdir(folder));
     const QString kept = QDir(folder).filePath(QStringLiteral("kept.bmp"));
@@ -278,8 +283,8 @@ void BitmapWriterTest::failsForAFolderWithoutWritePermission()
         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther
             | QFile::ReadGroup | QFile::WriteGroup));
     QVERIFY(QFile::setPermissions(folder,
-        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther
-            | QFile::ReadGroup | QFile::ExeGroup));
+        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup
+            | QFile::ExeGroup));
 
     const QString newName = QDir(folder).filePath(QStringLiteral("new.bmp"));
     QList<PlatformError> errors;

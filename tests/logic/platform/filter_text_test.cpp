@@ -35,16 +35,15 @@ void FilterTextTest::convertsFilters_data()
         << QStringLiteral("Bitmaps|*.bmp|All files")
         << QStringList { QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("All files (*)") }
         << QStringList { QStringLiteral("Bitmaps"), QStringLiteral("All files") };
-    QTest::newRow("empty pattern") << QStringLiteral("Anything|")
-                                   << QStringList { QStringLiteral("Anything (*)") }
-                                   << QStringList { QStringLiteral("Anything") };
-    QTest::newRow("several patterns")
-        << QStringLiteral("Pictures|*.bmp;*.dib")
-        << QStringList { QStringLiteral("Pictures (*.bmp *.dib)") }
-        << QStringList { QStringLiteral("Pictures") };
-    QTest::newRow("no description") << QStringLiteral("|*.bmp")
-                                    << QStringList { QStringLiteral("*.bmp (*.bmp)") }
-                                    << QStringList { QStringLiteral("*.bmp") };
+    QTest::newRow("empty pattern")
+        << QStringLiteral("Anything|") << QStringList { QStringLiteral("Anything (*)") }
+        << QStringList { QStringLiteral("Anything") };
+    QTest::newRow("several patterns") << QStringLiteral("Pictures|*.bmp;*.dib")
+                                      << QStringList { QStringLiteral("Pictures (*.bmp *.dib)") }
+                                      << QStringList { QStringLiteral("Pictures") };
+    QTest::newRow("no description")
+        << QStringLiteral("|*.bmp") << QStringList { QStringLiteral("*.bmp (*.bmp)") }
+        << QStringList { QStringLiteral("*.bmp") };
 }
 
 void FilterTextTest::convertsFilters()

@@ -15,8 +15,8 @@ private slots:
 
 void SaveDialogWithoutApplicationTest::failsWithAText()
 {
-    const SaveDialogAnswer answer
-        = showSaveDialog({ QStringLiteral("另存为"), QStringLiteral("位图格式 (*.BMP)|*.BMP"), {} });
+    const SaveDialogAnswer answer = showSaveDialog(
+        { QStringLiteral("另存为"), QStringLiteral("位图格式 (*.BMP)|*.BMP"), {} });
     QCOMPARE(answer.outcome, SaveDialogAnswer::Outcome::Failed);
     QVERIFY(!answer.errorText.isEmpty());
     QVERIFY(answer.fileName.isEmpty());

@@ -29,44 +29,62 @@ void ZPixmapFormatTest::convertsRows_data()
     // Rows as the server sends them, byte by byte, with the colours they stand for.
     QTest::newRow("24-bit depth in 32 bits, least significant byte first")
         << ZPixmapFormat::fromMasks(32, Order::LeastSignificantFirst, 0xff0000, 0x00ff00, 0x0000ff)
-        << QByteArray::fromHex("332211" "00" "ccbbaa" "7f")
+        << QByteArray::fromHex("332211"
+                               "00"
+                               "ccbbaa"
+                               "7f")
         << QList<QRgb> { qRgb(0x11, 0x22, 0x33), qRgb(0xaa, 0xbb, 0xcc) } << true;
     QTest::newRow("32 bits, most significant byte first")
         << ZPixmapFormat::fromMasks(32, Order::MostSignificantFirst, 0xff0000, 0x00ff00, 0x0000ff)
-        << QByteArray::fromHex("00112233" "00aabbcc")
+        << QByteArray::fromHex("00112233"
+                               "00aabbcc")
         << QList<QRgb> { qRgb(0x11, 0x22, 0x33), qRgb(0xaa, 0xbb, 0xcc) } << false;
     QTest::newRow("32 bits, blue in the high byte")
         << ZPixmapFormat::fromMasks(32, Order::LeastSignificantFirst, 0x0000ff, 0x00ff00, 0xff0000)
-        << QByteArray::fromHex("11223300")
-        << QList<QRgb> { qRgb(0x11, 0x22, 0x33) } << false;
+        << QByteArray::fromHex("11223300") << QList<QRgb> { qRgb(0x11, 0x22, 0x33) } << false;
     QTest::newRow("24 bits packed")
         << ZPixmapFormat::fromMasks(24, Order::LeastSignificantFirst, 0xff0000, 0x00ff00, 0x0000ff)
-        << QByteArray::fromHex("332211" "ccbbaa")
+        << QByteArray::fromHex("332211"
+                               "ccbbaa")
         << QList<QRgb> { qRgb(0x11, 0x22, 0x33), qRgb(0xaa, 0xbb, 0xcc) } << false;
     // 5-6-5: full channels are 255, and a middle value widens to the nearest 8-bit value.
     QTest::newRow("16 bits 5-6-5, least significant byte first")
         << ZPixmapFormat::fromMasks(16, Order::LeastSignificantFirst, 0xf800, 0x07e0, 0x001f)
-        << QByteArray::fromHex("00f8" "e007" "1f00" "ffff" "1084")
+        << QByteArray::fromHex("00f8"
+                               "e007"
+                               "1f00"
+                               "ffff"
+                               "1084")
         << QList<QRgb> { qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255),
                qRgb(132, 130, 132) }
         << false;
     QTest::newRow("16 bits 5-6-5, most significant byte first")
         << ZPixmapFormat::fromMasks(16, Order::MostSignificantFirst, 0xf800, 0x07e0, 0x001f)
-        << QByteArray::fromHex("f800" "07e0")
+        << QByteArray::fromHex("f800"
+                               "07e0")
         << QList<QRgb> { qRgb(255, 0, 0), qRgb(0, 255, 0) } << false;
     QTest::newRow("15 bits 5-5-5")
         << ZPixmapFormat::fromMasks(16, Order::LeastSignificantFirst, 0x7c00, 0x03e0, 0x001f)
-        << QByteArray::fromHex("007c" "e003" "0100")
+        << QByteArray::fromHex("007c"
+                               "e003"
+                               "0100")
         << QList<QRgb> { qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 8) } << false;
-    QTest::newRow("8 bits 3-3-2")
-        << ZPixmapFormat::fromMasks(8, Order::LeastSignificantFirst, 0xe0, 0x1c, 0x03)
-        << QByteArray::fromHex("e0" "1c" "03" "ff")
-        << QList<QRgb> { qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255) }
-        << false;
+    QTest::newRow("8 bits 3-3-2") << ZPixmapFormat::fromMasks(
+        8, Order::LeastSignificantFirst, 0xe0, 0x1c, 0x03)
+                                  << QByteArray::fromHex("e0"
+                                                         "1c"
+                                                         "03"
+                                                         "ff")
+                                  << QList<QRgb> { qRgb(255, 0, 0), qRgb(0, 255, 0),
+                                         qRgb(0, 0, 255), qRgb(255, 255, 255) }
+                                  << false;
     QTest::newRow("8-bit colormap")
-        << ZPixmapFormat::fromColormap(8, Order::LeastSignificantFirst,
-               { qRgb(1, 2, 3), qRgb(4, 5, 6), qRgb(7, 8, 9) })
-        << QByteArray::fromHex("02" "00" "01" "c8")
+        << ZPixmapFormat::fromColormap(
+               8, Order::LeastSignificantFirst, { qRgb(1, 2, 3), qRgb(4, 5, 6), qRgb(7, 8, 9) })
+        << QByteArray::fromHex("02"
+                               "00"
+                               "01"
+                               "c8")
         << QList<QRgb> { qRgb(7, 8, 9), qRgb(1, 2, 3), qRgb(4, 5, 6), qRgb(0, 0, 0) } << false;
 }
 
@@ -81,8 +99,8 @@ void ZPixmapFormatTest::convertsRows()
     if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
         QCOMPARE(format.isRgb32(), copiedAsItIs);
     std::vector<QRgb> converted(std::size_t(pixels.size()), 0);
-    format.convertRow(
-        reinterpret_cast<const unsigned char *>(row.constData()), converted.data(), int(pixels.size()));
+    format.convertRow(reinterpret_cast<const unsigned char *>(row.constData()), converted.data(),
+        int(pixels.size()));
     for (qsizetype i = 0; i < pixels.size(); ++i)
         QCOMPARE(converted[std::size_t(i)], pixels[i]);
 }

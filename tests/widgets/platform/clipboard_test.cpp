@@ -22,7 +22,8 @@ QStringList imageFormats(const QMimeData *data)
 {
     QStringList result;
     for (const QString &format : data->formats()) {
-        if (format.startsWith(QLatin1String("image/")) || format == QLatin1String("application/x-qt-image"))
+        if (format.startsWith(QLatin1String("image/"))
+            || format == QLatin1String("application/x-qt-image"))
             result.append(format);
     }
     return result;

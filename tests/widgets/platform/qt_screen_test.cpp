@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 using namespace platform;
 
@@ -35,20 +36,34 @@ void QtScreenTest::desktopIsTheScreen()
 
 void QtScreenTest::readsTheScreen()
 {
-    // What the offscreen screen shows is Qt's business; the copy must succeed, write every
-    // pixel it was asked for, and leave the rest alone.
-    RECT rect;
-    QVERIFY(GetWindowRect(GetDesktopWindow(), &rect));
-    QImage image(rect.right + 10, 20, QImage::Format_RGB32);
+    // A window of one known colour is what the screen shows at a known place.
+    constexpr QRgb windowColour = 0xffc80a1eu;
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor::fromRgb(windowColour));
+    window.setPalette(palette);
+    window.setGeometry(100, 50, 200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // The copy takes the window and a margin around it into the middle of a marked image.
     constexpr QRgb marker = 0xff010203u;
+    QImage image(260, 160, QImage::Format_RGB32);
     image.fill(marker);
     QRect written;
     ImageSurface target(&image, [&written](const QRect &area) { written = area; });
-    QVERIFY(BitBlt(&target, 10, 0, rect.right, 10, GetDC(GetDesktopWindow()), 0, 0, SRCCOPY));
-    QCOMPARE(written, QRect(10, 0, rect.right, 10));
-    for (int y = 10; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            QCOMPARE(image.pixel(x, y), marker);
+    QVERIFY(BitBlt(&target, 20, 20, 220, 120, GetDC(GetDesktopWindow()), 90, 40, SRCCOPY));
+    QCOMPARE(written, QRect(20, 20, 220, 120));
+
+    const QRect windowInImage(20 + 10, 20 + 10, 200, 100);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (windowInImage.contains(x, y))
+                QCOMPARE(image.pixel(x, y), windowColour);
+            else if (!written.contains(x, y))
+                QCOMPARE(image.pixel(x, y), marker);
+        }
     }
 }
 

@@ -21,8 +21,7 @@ namespace {
 const QString programFilter = QStringLiteral(
     "位图格式 (*.BMP)|*.BMP|TIF格式 (*.TIF)|*.TIF|PCX格式 (*.PCX)|*.PCX|WIF格式 (*.WIF)|*.WIF");
 
-template <typename Widget>
-Widget *visibleTopLevel()
+template <typename Widget> Widget *visibleTopLevel()
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (auto *found = qobject_cast<Widget *>(widget); found && found->isVisible())
@@ -34,8 +33,7 @@ Widget *visibleTopLevel()
 // Runs `act` on the modal widget of type Widget once it is showing: from a zero-delay timer,
 // so inside the modal loop that showSaveDialog (or the dialog itself) has entered. Should the
 // widget never show, every modal widget is closed so that the test fails instead of hanging.
-template <typename Widget>
-void whenShown(std::function<void(Widget *)> act, int attemptsLeft = 500)
+template <typename Widget> void whenShown(std::function<void(Widget *)> act, int attemptsLeft = 500)
 {
     QTimer::singleShot(attemptsLeft == 500 ? 0 : 10, [act, attemptsLeft] {
         if (Widget *widget = visibleTopLevel<Widget>()) {

@@ -1,0 +1,173 @@
+#include "platform/BitmapWriter.h"
+
+#include "platform/BitmapRowPacker.h"
+
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <limits>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+    constexpr int fileHeaderBytes = 14;
+    constexpr int infoHeaderBytes = 40;
+    constexpr int headerBytes = fileHeaderBytes + infoHeaderBytes;
+    constexpr quint16 bitsPerPixel = 24;
+    constexpr quint32 uncompressed = 0; // BI_RGB
+    // 72 dots per inch, the resolution Windows writes for screen pictures.
+    constexpr qint32 pixelsPerMetre = 2835;
+
+    // The file header records the file's size in 32 bits.
+    bool fitsBitmap(int width, int height)
+    {
+        return BitmapRowPacker::rowBytes(width) * height
+            <= qsizetype(std::numeric_limits<quint32>::max()) - headerBytes;
+    }
+
+    void putU16(uchar *&at, quint16 value)
+    {
+        qToLittleEndian(value, at);
+        at += 2;
+    }
+
+    void putU32(uchar *&at, quint32 value)
+    {
+        qToLittleEndian(value, at);
+        at += 4;
+    }
+
+    void writeHeaders(uchar *at, int width, int height)
+    {
+        const quint32 imageBytes = quint32(BitmapRowPacker::rowBytes(width) * height);
+        *at++ = 'B';
+        *at++ = 'M';
+        putU32(at, quint32(headerBytes) + imageBytes);
+        putU16(at, 0);
+        putU16(at, 0);
+        putU32(at, headerBytes);
+
+        putU32(at, infoHeaderBytes);
+        putU32(at, quint32(width));
+        // A positive height stores the rows bottom-up, which every reader understands.
+        putU32(at, quint32(height));
+        putU16(at, 1);
+        putU16(at, bitsPerPixel);
+        putU32(at, uncompressed);
+        putU32(at, imageBytes);
+        putU32(at, quint32(pixelsPerMetre));
+        putU32(at, quint32(pixelsPerMetre));
+        putU32(at, 0);
+        putU32(at, 0);
+    }
+
+    // The picture as RGB32 or ARGB32 rows; both keep blue, green and red in the same place, and
+    // a bitmap without alpha simply drops the fourth byte.
+    QImage thirtyTwoBit(const QImage &picture)
+    {
+        if (picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32)
+            return picture;
+        return picture.convertToFormat(QImage::Format_RGB32);
+    }
+
+    void ignoreFileSizeSignal()
+    {
+        // Past a file-size limit the kernel would kill the whole program with SIGXFSZ in the
+        // middle of a save. Ignored, the write fails with EFBIG instead, and the failure is
+        // reported like any other.
+        static std::once_flag once;
+        std::call_once(once, [] {
+            struct sigaction action
+            {
+            };
+            action.sa_handler = SIG_IGN;
+            sigemptyset(&action.sa_mask);
+            sigaction(SIGXFSZ, &action, nullptr);
+        });
+    }
+
+    // The number is errno where the failing call left one, so that callers can tell a full disk
+    // from a missing folder. The text is Qt's, which is the system's message for that errno, or
+    // Qt's own account of what it refused to do. A short write is not an error to Qt (the
+    // kernel wrote part of the data, then refused the rest, as past a file-size limit), so the
+    // text is then the system's message for the refusal.
+    PlatformError failure(int number, const QFileDevice &file)
+    {
+        const int reported = number != 0 ? number : EIO;
+        if (file.error() == QFileDevice::NoError)
+            return { reported, QString::fromLocal8Bit(std::strerror(reported)) };
+        return { reported, file.errorString() };
+    }
+
+    PlatformError invalidPicture()
+    {
+        return { EINVAL, QString::fromLocal8Bit(std::strerror(EINVAL)) };
+    }
+
+} // namespace
+
+QByteArray encodeBitmap(const QImage &picture)
+{
+    const QImage rows = thirtyTwoBit(picture);
+    if (rows.isNull() || !fitsBitmap(rows.width(), rows.height()))
+        return {};
+    const int width = rows.width();
+    const int height = rows.height();
+    const qsizetype rowBytes = BitmapRowPacker::rowBytes(width);
+
+    QByteArray file(headerBytes + rowBytes * height, Qt::Uninitialized);
+    uchar *data = reinterpret_cast<uchar *>(file.data());
+    writeHeaders(data, width, height);
+    uchar *out = data + headerBytes;
+    for (int y = height - 1; y >= 0; --y, out += rowBytes)
+        BitmapRowPacker::packRow(reinterpret_cast<const QRgb *>(rows.constScanLine(y)), out, width);
+    return file;
+}
+
+PlatformError SavePicture(const QImage &picture, const QString &fileName)
+{
+    const QImage rows = thirtyTwoBit(picture);
+    if (rows.isNull() || !fitsBitmap(rows.width(), rows.height()))
+        return invalidPicture();
+
+    ignoreFileSizeSignal();
+    QSaveFile file(fileName);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failure(errno, file);
+
+    auto writeOut = [&file](const char *data, qsizetype size) {
+        errno = 0;
+        return file.write(data, size) == size;
+    };
+    auto abandon = [&file] {
+        const PlatformError error = failure(errno, file);
+        file.cancelWriting();
+        return error;
+    };
+
+    std::array<uchar, headerBytes> headers;
+    writeHeaders(headers.data(), rows.width(), rows.height());
+    if (!writeOut(reinterpret_cast<const char *>(headers.data()), headerBytes))
+        return abandon();
+    // The rows are written slice by slice as the packer hands them over; a picture-sized
+    // buffer would be written to memory once more for nothing.
+    BitmapRowPacker packer(rows);
+    for (QByteArrayView slice = packer.next(); !slice.isEmpty(); slice = packer.next()) {
+        if (!writeOut(slice.data(), slice.size()))
+            return abandon();
+    }
+
+    errno = 0;
+    if (!file.commit())
+        return failure(errno, file);
+    return {};
+}
+
+} // namespace platform

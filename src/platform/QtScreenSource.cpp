@@ -1,0 +1,79 @@
+#include "platform/QtScreenSource.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+struct QtScreenSource::Placement
+{
+    QScreen *screen = nullptr;
+    QRect pixels;
+};
+
+QList<QtScreenSource::Placement> QtScreenSource::placements()
+{
+    QList<Placement> result;
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return result;
+    QRect desktop;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        // Qt keeps a screen's corner in device pixels and scales only its size to logical
+        // pixels, so the size alone is scaled back.
+        const QRect logical = screen->geometry();
+        const qreal ratio = screen->devicePixelRatio();
+        const QRect pixels(logical.topLeft(),
+            QSize(int(std::lround(logical.width() * ratio)),
+                int(std::lround(logical.height() * ratio))));
+        result.append({ screen, pixels });
+        desktop = desktop.united(pixels);
+    }
+    for (Placement &placement : result)
+        placement.pixels.translate(-desktop.topLeft());
+    return result;
+}
+
+QRect QtScreenSource::geometry()
+{
+    QRect desktop;
+    for (const Placement &placement : placements())
+        desktop = desktop.united(placement.pixels);
+    return desktop;
+}
+
+bool QtScreenSource::read(const QRect &area, QImage &target, QPoint at)
+{
+    if (area.isEmpty() || !target.rect().contains(QRect(at, area.size())) || target.depth() != 32)
+        return false;
+    bool readAny = false;
+    for (const Placement &placement : placements()) {
+        const QRect part = placement.pixels.intersected(area);
+        if (part.isEmpty())
+            continue;
+        QImage grab = placement.screen->grabWindow(0).toImage();
+        if (grab.isNull())
+            continue;
+        grab.convertTo(target.format());
+        // The grab may differ from the computed size by a rounding pixel; only what it holds
+        // is copied.
+        const QRect held = part.intersected(QRect(placement.pixels.topLeft(), grab.size()));
+        if (held.isEmpty())
+            continue;
+        const QPoint from = held.topLeft() - placement.pixels.topLeft();
+        const QPoint to = at + (held.topLeft() - area.topLeft());
+        const std::size_t rowBytes = std::size_t(held.width()) * 4;
+        for (int row = 0; row < held.height(); ++row) {
+            std::memcpy(target.scanLine(to.y() + row) + qsizetype(to.x()) * 4,
+                grab.constScanLine(from.y() + row) + qsizetype(from.x()) * 4, rowBytes);
+        }
+        readAny = true;
+    }
+    return readAny;
+}
+
+} // namespace platform
