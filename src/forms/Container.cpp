@@ -51,4 +51,16 @@ void Container::paintShapes(QPainter &painter, const QRegion &area) const
         shape->paint(painter, area);
 }
 
+void Container::paintShapes(QImage &pixels, QPoint origin) const
+{
+    for (const Shape *shape : m_shapes)
+        shape->paint(pixels, origin);
+}
+
+bool Container::hasShapeIn(const QRect &area) const
+{
+    return std::any_of(m_shapes.begin(), m_shapes.end(),
+        [&area](const Shape *shape) { return shape->shownRegion().intersects(area); });
+}
+
 } // namespace forms

@@ -2,10 +2,12 @@
 
 #include "forms/Types.h"
 
+#include <QPoint>
 #include <QRegion>
 
 #include <vector>
 
+class QImage;
 class QWidget;
 class QPainter;
 
@@ -38,6 +40,11 @@ public:
     // A shape changed: repaint only what it covered before and covers now.
     void shapeChanged(const QRegion &before, const QRegion &after);
     void paintShapes(QPainter &painter, const QRegion &area) const;
+    // The same into pixels composed off the screen: `pixels` holds the client area's pixels
+    // from `origin` on, in QImage::Format_RGB32.
+    void paintShapes(QImage &pixels, QPoint origin) const;
+    // Whether any shape shows a pixel inside `area`.
+    bool hasShapeIn(const QRect &area) const;
 
 private:
     std::vector<Shape *> m_shapes;

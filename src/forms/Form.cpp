@@ -3,6 +3,7 @@
 #include "forms/Control.h"
 #include "forms/FormWidget.h"
 #include "forms/KeyCodes.h"
+#include "forms/KeyPreviewFilter.h"
 #include "forms/Screen.h"
 #include "forms/Units.h"
 #include "platform/Desktop.h"
@@ -29,37 +30,6 @@ namespace {
 
     int inputPauses = 0;
 
-    Qt::WindowFlags windowFlags(const Form::Style &style)
-    {
-        switch (style.border) {
-        case FormBorder::Sizable: {
-            Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-            if (style.minButton)
-                flags |= Qt::WindowMinimizeButtonHint;
-            if (style.maxButton)
-                flags |= Qt::WindowMaximizeButtonHint;
-            return flags;
-        }
-        case FormBorder::FixedToolWindow:
-            return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                | Qt::WindowCloseButtonHint;
-        case FormBorder::None:
-            break;
-        }
-        // Tool windows stay out of the task bar.
-        return (style.showInTaskbar ? Qt::Window : Qt::Tool) | Qt::FramelessWindowHint;
-    }
-
-    // Brings a window to the front and asks for the focus. Qt's offscreen platform has no
-    // stacking order and says so on every raise, so it is not asked there.
-    void bringToFront(QWidget *widget)
-    {
-        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-            widget->raise();
-        widget->activateWindow();
-    }
-
     // The whole desktop in device pixels, as the screen is read.
     QRect desktopPixels()
     {
@@ -70,36 +40,6 @@ namespace {
 
 } // namespace
 
-// Key preview: the window receives each key event before the focused widget does, so a filter on
-// the application that looks at key events addressed to a form's window sees every key once,
-// before any control.
-class KeyPreviewFilter : public QObject
-{
-public:
-    static void ensureInstalled()
-    {
-        static KeyPreviewFilter *filter = nullptr;
-        if (!filter && qApp) {
-            filter = new KeyPreviewFilter;
-            qApp->installEventFilter(filter);
-        }
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress || !watched->isWindowType())
-            return false;
-        for (Form *form : allForms()) {
-            if (form->m_style.keyPreview && form->m_widget->windowHandle() == watched) {
-                form->previewKey(static_cast<QKeyEvent *>(event));
-                break;
-            }
-        }
-        return false;
-    }
-};
-
 Form::Form(const QString &name, const Style &style, double clientWidth, double clientHeight)
     : m_name(name)
     , m_style(style)
@@ -109,7 +49,7 @@ Form::Form(const QString &name, const Style &style, double clientWidth, double c
     setObjectName(name);
     m_width = clientWidth + m_frame.horizontal();
     m_height = clientHeight + m_frame.vertical();
-    m_widget = new FormWidget(*this, windowFlags(style));
+    m_widget = new FormWidget(*this, FormWidget::flagsFor(style));
     m_widget->setObjectName(name);
     applySize();
     allForms().push_back(this);
@@ -125,6 +65,15 @@ Form::~Form()
         m_modalLoop->quit();
     releaseInput();
     delete m_widget;
+}
+
+Form *Form::keyPreviewFormOf(const QObject *window)
+{
+    for (Form *form : allForms()) {
+        if (form->m_style.keyPreview && form->m_widget->windowHandle() == window)
+            return form;
+    }
+    return nullptr;
 }
 
 QWidget *Form::contentWidget() const
@@ -302,23 +251,6 @@ void Form::setActiveControl(Control *control)
         emit control->gotFocus();
 }
 
-void Form::Form_QueryUnload(int &cancel, UnloadMode mode)
-{
-    Q_UNUSED(cancel);
-    Q_UNUSED(mode);
-}
-
-void Form::Form_KeyDown(int &keyCode, int shift)
-{
-    Q_UNUSED(keyCode);
-    Q_UNUSED(shift);
-}
-
-void Form::Form_KeyPress(int &keyAscii)
-{
-    Q_UNUSED(keyAscii);
-}
-
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
@@ -425,7 +357,7 @@ void Form::applyWindowState()
     case WindowState::Normal:
         m_hiddenForMinimise = false;
         m_widget->showNormal();
-        bringToFront(m_widget);
+        m_widget->bringToFront();
         break;
     case WindowState::Maximized:
         if (m_style.border == FormBorder::None)
@@ -487,7 +419,7 @@ void Form::showWidget(ShowMode mode)
         break;
     }
     if (m_widget->isVisible())
-        bringToFront(m_widget);
+        m_widget->bringToFront();
     --m_applying;
     m_hasBeenShown = true;
     if (m_style.holdsInput)
@@ -515,28 +447,18 @@ void Form::placeAtStartUp()
 
 void Form::grabInput()
 {
-    QWindow *window = m_widget->windowHandle();
-    if (!window || inputPauses > 0)
+    if (inputPauses > 0 || !m_widget->windowHandle())
         return;
-    // Qt's offscreen platform has no other windows to keep input from, and no grabs.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        m_inputHeld = true;
-        return;
-    }
-    window->removeEventFilter(this);
-    window->installEventFilter(this);
-    const bool keyboard = window->setKeyboardGrabEnabled(true);
-    const bool mouse = window->setMouseGrabEnabled(true);
-    m_inputHeld = keyboard && mouse;
+    // The grabs succeed only once the window is viewable; the first exposure retries them.
+    m_widget->windowHandle()->removeEventFilter(this);
+    m_widget->windowHandle()->installEventFilter(this);
+    m_inputHeld = m_widget->holdInput(true);
 }
 
 void Form::releaseInput()
 {
-    QWindow *window = m_widget ? m_widget->windowHandle() : nullptr;
-    if (window && m_inputHeld) {
-        window->setKeyboardGrabEnabled(false);
-        window->setMouseGrabEnabled(false);
-    }
+    if (m_widget && m_inputHeld)
+        m_widget->holdInput(false);
     m_inputHeld = false;
 }
 

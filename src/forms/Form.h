@@ -133,15 +133,18 @@ protected:
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
     virtual void Form_Resize() {}
-    virtual void Form_QueryUnload(int &cancel, UnloadMode mode);
-    virtual void Form_KeyDown(int &keyCode, int shift);
-    virtual void Form_KeyPress(int &keyAscii);
+    virtual void Form_QueryUnload([[maybe_unused]] int &cancel, [[maybe_unused]] UnloadMode mode) {}
+    virtual void Form_KeyDown([[maybe_unused]] int &keyCode, [[maybe_unused]] int shift) {}
+    virtual void Form_KeyPress([[maybe_unused]] int &keyAscii) {}
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class FormWidget;
     friend class KeyPreviewFilter;
+
+    // The form with key preview whose window is `window`, if any.
+    static Form *keyPreviewFormOf(const QObject *window);
 
     // Called by the widget for what the user and the window system do.
     void userResized(const QSize &clientPixels);

@@ -3,6 +3,8 @@
 #include "forms/Form.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QResizeEvent>
 
 namespace forms {
@@ -12,6 +14,48 @@ FormWidget::FormWidget(Form &form, Qt::WindowFlags flags)
     , m_form(form)
 {
     setAutoFillBackground(true);
+}
+
+Qt::WindowFlags FormWidget::flagsFor(const Form::Style &style)
+{
+    switch (style.border) {
+    case FormBorder::Sizable: {
+        Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (style.minButton)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (style.maxButton)
+            flags |= Qt::WindowMaximizeButtonHint;
+        return flags;
+    }
+    case FormBorder::FixedToolWindow:
+        return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    case FormBorder::None:
+        break;
+    }
+    // Tool windows stay out of the task bar.
+    return (style.showInTaskbar ? Qt::Window : Qt::Tool) | Qt::FramelessWindowHint;
+}
+
+void FormWidget::bringToFront()
+{
+    // Qt's offscreen platform has no stacking order and says so on every raise.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        raise();
+    activateWindow();
+}
+
+bool FormWidget::holdInput(bool hold)
+{
+    QWindow *window = windowHandle();
+    if (!window)
+        return false;
+    // The offscreen platform has no other windows to keep input from, and no grabs.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return hold;
+    const bool keyboard = window->setKeyboardGrabEnabled(hold);
+    const bool mouse = window->setMouseGrabEnabled(hold);
+    return hold && keyboard && mouse;
 }
 
 void FormWidget::resizeEvent(QResizeEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/Form.h"
+
 #include <QWidget>
 
 namespace forms {
@@ -14,6 +16,14 @@ class FormWidget : public QWidget
 
 public:
     FormWidget(Form &form, Qt::WindowFlags flags);
+
+    // The window flags that give a form its border, buttons and presence in the task bar.
+    static Qt::WindowFlags flagsFor(const Form::Style &style);
+
+    // Brings the window to the front and asks for the focus.
+    void bringToFront();
+    // Takes (or gives back) the keyboard and the mouse for this window; true when both are held.
+    bool holdInput(bool hold);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

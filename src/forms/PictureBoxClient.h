@@ -24,6 +24,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    // Copies `area` of `from` to `to` at `at`, row by row where both have the same format.
+    static void copyPixels(const QImage &from, const QRect &area, QImage &to, QPoint at);
     float unitX(const QMouseEvent *event) const;
     float unitY(const QMouseEvent *event) const;
 

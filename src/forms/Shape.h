@@ -4,6 +4,7 @@
 
 #include <QRegion>
 
+class QImage;
 class QPainter;
 
 namespace forms {
@@ -32,7 +33,12 @@ public:
 
     // The pixels of the outline in the container's client coordinates.
     QRegion outline() const;
+    // The outline as it is on the screen now.
+    const QRegion &shownRegion() const { return m_shown; }
     void paint(QPainter &painter, const QRegion &area) const;
+    // The same into pixels composed off the screen, which hold the container's client area from
+    // `origin` on in QImage::Format_RGB32: the same pixels change as on the screen.
+    void paint(QImage &pixels, QPoint origin) const;
 
 protected:
     void applyGeometry() override;
