@@ -355,13 +355,17 @@ void FormsTest::dottedShapeInvertsEveryOtherPixel()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
     const QImage shown = form.box.contentWidget()->grab().toImage();
+    // Along the top line, 20 to 49, every other pixel is inverted; the dots' phase is the
+    // painter's, so only the alternation is checked.
     int inverted = 0;
     for (int x = 20; x < 50; ++x) {
         const bool black = shown.pixelColor(x, 20) == QColor(0, 0, 0);
         inverted += black ? 1 : 0;
-        QCOMPARE(black, shown.pixelColor(x + 1, 20) != QColor(0, 0, 0));
+        if (x < 49)
+            QCOMPARE(black, shown.pixelColor(x + 1, 20) != QColor(0, 0, 0));
     }
     QCOMPARE(inverted, 15);
+    QCOMPARE(shown.pixelColor(35, 35), QColor(255, 255, 255));
 }
 
 void FormsTest::persistentImageSurvivesHidingAndShowing()
