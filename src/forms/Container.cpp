@@ -57,10 +57,12 @@ void Container::paintShapes(QImage &pixels, QPoint origin) const
         shape->paint(pixels, origin);
 }
 
-bool Container::hasShapeIn(const QRect &area) const
+QRegion Container::shapesIn(const QRect &area) const
 {
-    return std::any_of(m_shapes.begin(), m_shapes.end(),
-        [&area](const Shape *shape) { return shape->shownRegion().intersects(area); });
+    QRegion shown;
+    for (const Shape *shape : m_shapes)
+        shown += shape->shownRegion().intersected(area);
+    return shown;
 }
 
 } // namespace forms

@@ -43,8 +43,8 @@ public:
     // The same into pixels composed off the screen: `pixels` holds the client area's pixels
     // from `origin` on, in QImage::Format_RGB32.
     void paintShapes(QImage &pixels, QPoint origin) const;
-    // Whether any shape shows a pixel inside `area`.
-    bool hasShapeIn(const QRect &area) const;
+    // The pixels inside `area` that some shape shows.
+    QRegion shapesIn(const QRect &area) const;
 
 private:
     std::vector<Shape *> m_shapes;

@@ -7,9 +7,17 @@
 #include <QPainter>
 #include <QPaintEvent>
 
+#include <algorithm>
 #include <cstring>
 
 namespace forms {
+
+namespace {
+    // Pieces of a paint area at most this many pixels wide or high: the strips of outlines.
+    constexpr int thinPiece = 16;
+
+    bool isThin(const QRect &piece) { return std::min(piece.width(), piece.height()) <= thinPiece; }
+} // namespace
 
 int mouseButtonBits(Qt::MouseButtons buttons)
 {
@@ -37,31 +45,23 @@ void PictureBoxClient::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const QRegion area = event->region();
-    const QImage &image = m_box.m_image;
-    if (m_box.style().autoRedraw && !image.isNull()) {
+    if (m_box.style().autoRedraw && !m_box.m_image.isNull()) {
         // Only the parts asked for are painted: moving the frame over a large picture repaints
-        // thin strips, never the whole picture. Each part is drawn under a clip of its own;
-        // under the paint event's clip alone, which for a frame is a tall and thin ring, Qt
-        // walks that whole ring for every call, and on a 4K screen a frame's motion would cost
-        // a third of repainting the whole picture.
+        // thin strips, never the whole picture. What no shape covers comes straight from the
+        // persistent image; a thin part with a shape on it - the old and the new outline side
+        // by side - is composed whole, and a large one only where the shapes are.
         for (const QRect &part : area) {
-            painter.setClipRect(part);
-            if (!m_box.hasShapeIn(part) && image.rect().contains(part)) {
-                painter.drawImage(part.topLeft(), image, part);
-                continue;
+            const QRegion shaped = m_box.shapesIn(part);
+            if (shaped.isEmpty()) {
+                paintPlain(painter, part);
+            } else if (isThin(part)) {
+                paintComposed(painter, part);
+            } else {
+                for (const QRect &plain : QRegion(part).subtracted(shaped))
+                    paintPlain(painter, plain);
+                for (const QRect &piece : shaped)
+                    paintComposed(painter, piece);
             }
-            // Where a shape shows, the part is composed off the screen - the picture, the
-            // background beyond it, the shapes over both - and then drawn in one go: the
-            // painter's own inverting raster operation costs ten times as much per line.
-            QImage pixels(part.size(), QImage::Format_RGB32);
-            if (pixels.isNull())
-                continue;
-            const QRect inside = part.intersected(image.rect());
-            if (inside != part)
-                pixels.fill(m_box.backColor());
-            copyPixels(image, inside, pixels, inside.topLeft() - part.topLeft());
-            m_box.paintShapes(pixels, part.topLeft());
-            painter.drawImage(part.topLeft(), pixels);
         }
         return;
     }
@@ -70,6 +70,43 @@ void PictureBoxClient::paintEvent(QPaintEvent *event)
     if (!m_box.m_picture.isNull())
         painter.drawImage(QPoint(0, 0), m_box.m_picture);
     m_box.paintShapes(painter, area);
+}
+
+void PictureBoxClient::paintPlain(QPainter &painter, const QRect &piece) const
+{
+    // A thin piece - a strip of an outline - is drawn under a clip of its own: under the paint
+    // event's clip alone, which for a moving frame is a tall and thin ring, Qt walks that whole
+    // ring for every call, and on a 4K screen one motion of the frame would cost a third of
+    // repainting the whole picture. A large piece is drawn fastest under the paint event's clip.
+    const QImage &image = m_box.m_image;
+    if (isThin(piece))
+        painter.setClipRect(piece);
+    else
+        painter.setClipping(false);
+    const QRect inside = piece.intersected(image.rect());
+    if (!inside.isEmpty())
+        painter.drawImage(inside.topLeft(), image, inside);
+    for (const QRect &outside : QRegion(piece).subtracted(QRegion(image.rect())))
+        painter.fillRect(outside, m_box.backColor());
+}
+
+void PictureBoxClient::paintComposed(QPainter &painter, const QRect &piece) const
+{
+    // Where a shape shows, the piece is composed off the screen - the picture, the background
+    // beyond it, the shapes over both - and then drawn in one go: the painter's own inverting
+    // raster operation costs several times as much per line. Such a piece is a strip of an
+    // outline or two, so it always gets a clip of its own.
+    const QImage &image = m_box.m_image;
+    QImage pixels(piece.size(), QImage::Format_RGB32);
+    if (pixels.isNull())
+        return;
+    const QRect inside = piece.intersected(image.rect());
+    if (inside != piece)
+        pixels.fill(m_box.backColor());
+    copyPixels(image, inside, pixels, inside.topLeft() - piece.topLeft());
+    m_box.paintShapes(pixels, piece.topLeft());
+    painter.setClipRect(piece);
+    painter.drawImage(piece.topLeft(), pixels);
 }
 
 void PictureBoxClient::copyPixels(const QImage &from, const QRect &area, QImage &to, QPoint at)

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace forms {
 
 class PictureBox;
@@ -24,6 +26,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    // A piece of the persistent image with no shape on it, and a piece with shapes on it.
+    void paintPlain(QPainter &painter, const QRect &piece) const;
+    void paintComposed(QPainter &painter, const QRect &piece) const;
     // Copies `area` of `from` to `to` at `at`, row by row where both have the same format.
     static void copyPixels(const QImage &from, const QRect &area, QImage &to, QPoint at);
     float unitX(const QMouseEvent *event) const;

@@ -87,13 +87,14 @@ void Shape::paint(QImage &pixels, QPoint origin) const
     const bool invert = m_drawMode == DrawMode::Invert;
     const bool dotted = m_border == Border::Dot;
     // The exclusive-or with white, or the pen colour, on every pixel of the outline; a dotted
-    // line takes the pixels where x + y is even, as Qt's Dense4Pattern does from the origin.
+    // line takes the pixels where x + y is odd, as Qt's Dense4Pattern does from the origin.
     constexpr QRgb white = 0x00ffffff;
     const QRgb pen = foreColor().rgb() | 0xff000000u;
     for (const QRect &part : visible) {
         for (int y = part.top(); y <= part.bottom(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(pixels.scanLine(y - origin.y()));
-            const int first = dotted && ((part.left() + y) & 1) ? part.left() + 1 : part.left();
+            const int first
+                = dotted && ((part.left() + y) & 1) == 0 ? part.left() + 1 : part.left();
             const int step = dotted ? 2 : 1;
             for (int x = first; x <= part.right(); x += step) {
                 QRgb &pixel = line[x - origin.x()];

@@ -9,7 +9,9 @@
 #include "forms/Units.h"
 #include "main_window/frmSnap.h"
 #include "overlay/FramePlacement.h"
+#include "overlay/HandleDrag.h"
 #include "overlay/KeyMove.h"
+#include "overlay/RubberBand.h"
 
 #include <cstdlib>
 
@@ -26,6 +28,9 @@ namespace {
 
 const QColor handleBlue = RGB(0, 0, 255);
 const QColor handleGreen = RGB(0, 255, 0);
+
+// The mouse handlers' button bit for the left button (2 is the right one, 4 the middle one).
+constexpr int leftButton = 1;
 
 forms::Form::Style overlayStyle()
 {
@@ -225,53 +230,124 @@ void frmFullScr::Node_LostFocus(int Index)
 
 void frmFullScr::pic_MouseDown(int Button, int Shift, float X, float Y)
 {
+    // Every button marks alike, and the modifier keys change nothing.
     Q_UNUSED(Button);
     Q_UNUSED(Shift);
-    Q_UNUSED(X);
-    Q_UNUSED(Y);
+    shpBox.setBorderStyle(forms::Shape::Border::Dot);
+    if (!overlay::RubberBand::isInside(corners(), X, Y)) {
+        // A new frame at the pointer. The handles and the readout stay at the old frame until
+        // the release.
+        setCorners(overlay::RubberBand::started(X, Y));
+        m_snap.SelWidth = 1;
+        m_snap.SelHeight = 1;
+        shpBox.move(m_snap.SelX1, m_snap.SelY1, m_snap.SelWidth, m_snap.SelHeight);
+        DrawingBox = true;
+    } else {
+        // The whole frame is picked up; it does not move before the pointer does.
+        MoveStartX = X;
+        MoveStartY = Y;
+        MoveLastX = X;
+        MoveLastY = Y;
+        MovingBox = true;
+        setMousePointer(MousePointer::SizeAll);
+    }
 }
 
 void frmFullScr::pic_MouseMove(int Button, int Shift, float X, float Y)
 {
     Q_UNUSED(Button);
     Q_UNUSED(Shift);
-    Q_UNUSED(X);
-    Q_UNUSED(Y);
+    // No hover effect: without a press the pointer only passes over the picture.
+    if (!DrawingBox && !MovingBox)
+        return;
+    forms::Geometry frame { shpBox.left(), shpBox.top(), shpBox.width(), shpBox.height() };
+    if (DrawingBox) {
+        overlay::Corners drawn = corners();
+        overlay::RubberBand::follow(drawn, frame, X, Y);
+        setCorners(drawn);
+        // Plain distances while drawing; the release adds the last pixel.
+        m_snap.SelWidth = overlay::RubberBand::distance(m_snap.SelX1, m_snap.SelX2);
+        m_snap.SelHeight = overlay::RubberBand::distance(m_snap.SelY1, m_snap.SelY2);
+    }
+    if (MovingBox) {
+        MoveLastX = X;
+        MoveLastY = Y;
+        overlay::RubberBand::carry(
+            frame, corners(), double(MoveLastX) - MoveStartX, double(MoveLastY) - MoveStartY);
+    }
+    // Only the frame follows the pointer, in one step, so that each motion repaints just the
+    // strips of its old and new outline; the handles and the readout move at the release.
+    shpBox.move(frame.left, frame.top, frame.width, frame.height);
 }
 
 void frmFullScr::pic_MouseUp(int Button, int Shift, float X, float Y)
 {
     Q_UNUSED(Button);
     Q_UNUSED(Shift);
-    Q_UNUSED(X);
-    Q_UNUSED(Y);
+    if (DrawingBox) {
+        overlay::Corners drawn = corners();
+        overlay::RubberBand::finish(drawn, X, Y);
+        setCorners(drawn);
+        // PlaceFrame below gives SelWidth and SelHeight their final values.
+        DrawingBox = false;
+    }
+    if (MovingBox) {
+        setCorners(overlay::RubberBand::moved(
+            corners(), double(MoveLastX) - MoveStartX, double(MoveLastY) - MoveStartY));
+        MoveLastX = 0;
+        MoveLastY = 0;
+        MovingBox = false;
+        setMousePointer(MousePointer::Cross);
+    }
+    // Also a release with nothing in progress - a button that was already down when the overlay
+    // appeared - lays the selection out again, so that every release leaves a solid frame with
+    // its handles and readout on the corners.
+    shpBox.setBorderStyle(forms::Shape::Border::Solid);
+    PlaceFrame();
 }
 
 void frmFullScr::Node_MouseDown(int Index, int Button, int Shift, float X, float Y)
 {
     Q_UNUSED(Index);
-    Q_UNUSED(Button);
     Q_UNUSED(Shift);
     Q_UNUSED(X);
     Q_UNUSED(Y);
+    // Only the left button drags a corner; the press has already made this handle the current
+    // one.
+    if (Button != leftButton)
+        return;
+    shpBox.setBorderStyle(forms::Shape::Border::Dot);
+    NodeHeld = true;
 }
 
 void frmFullScr::Node_MouseMove(int Index, int Button, int Shift, float X, float Y)
 {
-    Q_UNUSED(Index);
-    Q_UNUSED(Button);
     Q_UNUSED(Shift);
-    Q_UNUSED(X);
-    Q_UNUSED(Y);
+    // While another button is held together with the left one the corner stays; it follows
+    // again once the left button is held alone.
+    if (!NodeHeld || Button != leftButton)
+        return;
+    // The handle does not follow the drag, so its place and the pointer's position inside it
+    // give the pointer's place on the picture.
+    const forms::PictureBox &node = Node[Index];
+    overlay::Corners dragged = corners();
+    overlay::HandleDrag::follow(Index, node.left(), node.top(), X, Y, dragged);
+    setCorners(dragged);
+    m_snap.SelWidth = overlay::HandleDrag::span(m_snap.SelX1, m_snap.SelX2);
+    m_snap.SelHeight = overlay::HandleDrag::span(m_snap.SelY1, m_snap.SelY2);
+    shpBox.move(m_snap.SelX1, m_snap.SelY1, m_snap.SelWidth, m_snap.SelHeight);
 }
 
 void frmFullScr::Node_MouseUp(int Index, int Button, int Shift, float X, float Y)
 {
     Q_UNUSED(Index);
-    Q_UNUSED(Button);
     Q_UNUSED(Shift);
     Q_UNUSED(X);
     Q_UNUSED(Y);
+    if (Button != leftButton)
+        return;
+    PlaceFrame();
+    NodeHeld = false;
 }
 
 overlay::Corners frmFullScr::corners() const
