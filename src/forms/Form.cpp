@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWindow>
@@ -53,8 +54,7 @@ Form::Form(const QString &name, const Style &style, double clientWidth, double c
     m_widget->setObjectName(name);
     applySize();
     allForms().push_back(this);
-    if (style.keyPreview)
-        KeyPreviewFilter::ensureInstalled();
+    KeyPreviewFilter::ensureInstalled();
 }
 
 Form::~Form()
@@ -67,10 +67,10 @@ Form::~Form()
     delete m_widget;
 }
 
-Form *Form::keyPreviewFormOf(const QObject *window)
+Form *Form::formOfWindow(const QObject *window)
 {
     for (Form *form : allForms()) {
-        if (form->m_style.keyPreview && form->m_widget->windowHandle() == window)
+        if (form->m_widget->windowHandle() == window)
             return form;
     }
     return nullptr;
@@ -133,7 +133,9 @@ bool Form::isOnScreen() const
 void Form::setCaption(const QString &caption)
 {
     m_caption = caption;
-    m_widget->setWindowTitle(caption);
+    // Qt puts the application's name in a title bar whose title is empty; a single blank keeps
+    // an empty caption empty on the screen.
+    m_widget->setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
 }
 
 double Form::scaleWidth() const
@@ -254,12 +256,7 @@ void Form::setActiveControl(Control *control)
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
-        for (Control *control : m_controls) {
-            if (control->widget() == watched) {
-                setActiveControl(control);
-                break;
-            }
-        }
+        focusArrived(watched, static_cast<QFocusEvent *>(event)->reason());
     } else if (watched == m_widget->windowHandle()
         && (event->type() == QEvent::Expose || event->type() == QEvent::FocusIn)) {
         // A grab succeeds only once the window is viewable; the first exposure is the moment.
@@ -267,6 +264,46 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
             grabInput();
     }
     return QObject::eventFilter(watched, event);
+}
+
+void Form::moveFocus(bool forward)
+{
+    applyTabOrder();
+    std::vector<Control *> order;
+    for (Control *control : m_controls) {
+        if (control->takesFocus() && control->tabIndex() >= 0 && control->widget()->isEnabled()
+            && control->widget()->isVisibleTo(m_widget))
+            order.push_back(control);
+    }
+    if (order.empty())
+        return;
+    std::stable_sort(order.begin(), order.end(),
+        [](const Control *a, const Control *b) { return a->tabIndex() < b->tabIndex(); });
+    const auto current = std::find(order.begin(), order.end(), m_activeControl);
+    const auto count = static_cast<std::ptrdiff_t>(order.size());
+    std::ptrdiff_t next = 0;
+    if (current != order.end()) {
+        const std::ptrdiff_t at = current - order.begin();
+        next = forward ? (at + 1) % count : (at + count - 1) % count;
+    }
+    order[static_cast<std::size_t>(next)]->setFocus();
+}
+
+void Form::focusArrived(QObject *widget, Qt::FocusReason reason)
+{
+    const auto found = std::find_if(m_controls.begin(), m_controls.end(),
+        [widget](const Control *control) { return control->widget() == widget; });
+    if (found == m_controls.end())
+        return;
+    // When the window becomes active the window system hands the focus to whichever widget
+    // it remembers; the form's own choice, made by the program, stands, and Qt follows it.
+    // Focus the user moves (Tab, a click) arrives with another reason and is followed.
+    if (reason == Qt::ActiveWindowFocusReason && m_activeControl && m_activeControl != *found
+        && m_activeControl->widget() && m_activeControl->widget()->isVisibleTo(m_widget)) {
+        m_activeControl->widget()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    setActiveControl(*found);
 }
 
 void Form::userResized(const QSize &clientPixels)
@@ -287,6 +324,14 @@ void Form::userChangedState(Qt::WindowStates states)
         state = WindowState::Minimized;
     else if (states & (Qt::WindowMaximized | Qt::WindowFullScreen))
         state = WindowState::Maximized;
+    // A window without a maximise button is not maximised by the user, whatever the window
+    // manager offers (some draw the button regardless): it goes back to its normal size.
+    if (state == WindowState::Maximized && !m_style.maxButton && m_style.border != FormBorder::None) {
+        ++m_applying;
+        m_widget->showNormal();
+        --m_applying;
+        state = WindowState::Normal;
+    }
     if (state == m_state)
         return;
     m_state = state;

@@ -143,8 +143,10 @@ private:
     friend class FormWidget;
     friend class KeyPreviewFilter;
 
-    // The form with key preview whose window is `window`, if any.
-    static Form *keyPreviewFormOf(const QObject *window);
+    // The form whose window is `window`, if any.
+    static Form *formOfWindow(const QObject *window);
+    // Moves the focus to the next (or previous) control in the tab order, as Tab does.
+    void moveFocus(bool forward);
 
     // Called by the widget for what the user and the window system do.
     void userResized(const QSize &clientPixels);
@@ -152,6 +154,7 @@ private:
     void userMoved(const QPoint &framePosition);
     void closeRequested(QCloseEvent *event);
     void previewKey(QKeyEvent *event);
+    void focusArrived(QObject *widget, Qt::FocusReason reason);
 
     QSize clientPixels() const;
     void applySize();

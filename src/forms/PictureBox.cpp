@@ -20,6 +20,10 @@ PictureBox::PictureBox(
         &m_image, [this](const QRect &area) { imageWritten(area); });
     setBackColor(systemColor(SystemColor::ButtonFace));
     attachWidget(m_frame, style.takesFocus);
+    // Tab reaches the box, and a left press focuses it through the layer (see the client's
+    // press handler); Qt's own focus on a press of any button is left out.
+    if (style.takesFocus)
+        m_frame->setFocusPolicy(Qt::TabFocus);
 }
 
 PictureBox::~PictureBox() = default;

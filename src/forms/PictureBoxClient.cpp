@@ -139,9 +139,9 @@ float PictureBoxClient::unitY(const QMouseEvent *event) const
 void PictureBoxClient::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    // A press gives the box the focus before its handler runs, whether or not the window system
-    // has activated the window yet.
-    if (m_box.takesFocus())
+    // A left press gives the box the focus before its handler runs, whether or not the window
+    // system has activated the window yet; the other buttons leave the focus where it is.
+    if (event->button() == Qt::LeftButton && m_box.takesFocus())
         m_box.setFocus();
     emit m_box.mouseDown(mouseButtonBits(event->button()), shiftState(event->modifiers()),
         unitX(event), unitY(event));

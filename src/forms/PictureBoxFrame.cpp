@@ -43,7 +43,7 @@ void PictureBoxFrame::paintEvent(QPaintEvent *)
 
 void PictureBoxFrame::mousePressEvent(QMouseEvent *event)
 {
-    if (m_box.takesFocus())
+    if (event->button() == Qt::LeftButton && m_box.takesFocus())
         m_box.setFocus();
     event->accept();
 }

@@ -59,12 +59,14 @@ private slots:
     void valuesReadBackExactlyAsSet();
     void windowStateChangesRunResize();
     void userResizeRunsTheSameHandler();
+    void withoutMaximiseButtonTheUserCannotMaximise();
     void focusHandlersRunBeforeSetFocusReturns();
     void hiddenFormTakesNoFocus();
     void activationThatHidesNeverReachesTheScreen();
     void modalShowReturnsOnceHidden();
     void keyPreviewSeesKeysBeforeTheFocusedControl_data();
     void keyPreviewSeesKeysBeforeTheFocusedControl();
+    void tabFollowsTheTabOrderAtOnce();
     void childrenAndMouseStartInsideTheBorder_data();
     void childrenAndMouseStartInsideTheBorder();
     void pressOnAChildNeverReachesItsContainer();
@@ -184,6 +186,21 @@ void FormsTest::userResizeRunsTheSameHandler()
     QCOMPARE(form.scaleHeight(), 1500.0);
 }
 
+void FormsTest::withoutMaximiseButtonTheUserCannotMaximise()
+{
+    forms::Form::Style style;
+    style.maxButton = false;
+    ProbeForm form(style);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    form.log.clear();
+    // As a window manager that draws the button regardless would do it.
+    form.widget()->setWindowState(Qt::WindowMaximized);
+    QCOMPARE(form.windowState(), WindowState::Normal);
+    QVERIFY(!(form.widget()->windowState() & Qt::WindowMaximized));
+    QVERIFY(form.log.isEmpty());
+}
+
 void FormsTest::focusHandlersRunBeforeSetFocusReturns()
 {
     ProbeForm form;
@@ -268,6 +285,31 @@ void FormsTest::keyPreviewSeesKeysBeforeTheFocusedControl()
     QTEST(form.log, "expected");
 }
 
+void FormsTest::tabFollowsTheTabOrderAtOnce()
+{
+    ProbeForm form;
+    form.show();
+    form.first.setFocus();
+    form.log.clear();
+    // Sent before the window is even active: the form moves the focus and runs the handlers.
+    QWindow *window = form.widget()->windowHandle();
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCOMPARE(form.activeControl(), &form.second);
+    QCOMPARE(form.log, QStringList({ "first lost", "second got" }));
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCOMPARE(form.activeControl(), &form.box);
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(form.activeControl(), &form.second);
+    // A hidden control is passed over.
+    form.first.setVisible(false);
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCOMPARE(form.activeControl(), &form.second);
+    QVERIFY(QTest::qWaitForWindowActive(form.widget()));
+    QTRY_COMPARE(QApplication::focusWidget(), form.second.widget());
+    QCOMPARE(form.activeControl(), &form.second);
+}
+
 void FormsTest::childrenAndMouseStartInsideTheBorder_data()
 {
     QTest::addColumn<int>("look");
@@ -302,22 +344,23 @@ void FormsTest::pressOnAChildNeverReachesItsContainer()
     ProbeForm form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    form.first.setFocus();
     int boxPresses = 0;
     QList<int> childButtons;
     connect(&form.box, &forms::PictureBox::mouseDown, &form, [&boxPresses] { ++boxPresses; });
     connect(&form.second, &forms::PictureBox::mouseDown, &form,
         [&childButtons](int button) { childButtons << button; });
-    for (Qt::MouseButton button : { Qt::LeftButton, Qt::RightButton, Qt::MiddleButton }) {
+    for (Qt::MouseButton button : { Qt::RightButton, Qt::MiddleButton, Qt::LeftButton }) {
         QTest::mousePress(form.second.contentWidget(), button, {}, QPoint(2, 2));
         QTest::mouseRelease(form.second.contentWidget(), button, {}, QPoint(2, 2));
         // A press on the child's border line goes to the child too, which drops it.
         QTest::mousePress(form.second.widget(), button, {}, QPoint(0, 0));
         QTest::mouseRelease(form.second.widget(), button, {}, QPoint(0, 0));
+        // Only the left button moves the focus, and it does so at once.
+        QCOMPARE(form.activeControl(), button == Qt::LeftButton ? &form.second : &form.first);
     }
-    QCOMPARE(childButtons, QList<int>({ 1, 2, 4 }));
+    QCOMPARE(childButtons, QList<int>({ 2, 4, 1 }));
     QCOMPARE(boxPresses, 0);
-    // A press gives the child the focus at once.
-    QCOMPARE(form.activeControl(), &form.second);
 }
 
 void FormsTest::invertedShapeNeverEntersThePicture()
