@@ -7,10 +7,16 @@ Program::Program()
     , overlay(snap, main)
     , preview(main)
     , capture(snap, main, overlay, preview)
+    , save(main, preview)
+    , copy(main)
 {
     QObject::connect(&main, &frmSnap::startUpStepsDue, &main, [this] { capture.StartUp(); });
     QObject::connect(&main.cmdStart, &forms::CommandButton::clicked, &main,
         [this] { capture.cmdStart_Click(); });
+    QObject::connect(
+        &main.cmdSave, &forms::CommandButton::clicked, &main, [this] { save.cmdSave_Click(); });
+    QObject::connect(
+        &main.cmdCopy, &forms::CommandButton::clicked, &main, [this] { copy.cmdCopy_Click(); });
     QObject::connect(&main.picS, &forms::PictureBox::doubleClicked, &main,
         [this] { preview.picS_DblClick(); });
 }

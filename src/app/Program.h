@@ -3,6 +3,8 @@
 #include "capture/CaptureRun.h"
 #include "capture/Snap.h"
 #include "main_window/frmSnap.h"
+#include "output/CopyCommand.h"
+#include "output/SaveCommand.h"
 #include "overlay/frmFullScr.h"
 #include "preview/PreviewWindow.h"
 
@@ -26,4 +28,6 @@ public:
     frmFullScr overlay;
     PreviewWindow preview;
     CaptureRun capture;
+    SaveCommand save;
+    CopyCommand copy;
 };

@@ -40,9 +40,9 @@ void Attributes1::Form_Load()
     picture1.setStretch(scale.stretch);
     picture1.setWidth(scale.width);
     picture1.setHeight(scale.height);
-    // Room for the tool window's title bar and frame around the picture.
-    setHeight(picture1.height() + 350);
-    setWidth(picture1.width() + 100);
+    // The height first, then the width, each from the picture area's size as it now stands.
+    setHeight(scale.windowHeight());
+    setWidth(scale.windowWidth());
     picture1.setVisible(true);
 }
 

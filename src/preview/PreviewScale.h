@@ -11,12 +11,20 @@ struct PreviewScale
     static constexpr double widest = 12000;
     static constexpr double highest = 9000;
     static constexpr double step = 0.9;
+    // The tool window's outer size adds room for its slim title bar and its frame around the
+    // picture, which stays at the window's top-left client corner.
+    static constexpr double frameWidth = 100;
+    static constexpr double frameHeight = 350;
 
     float width = 0;
     float height = 0;
     bool stretch = false;
 
     void fit();
+
+    // The preview window's outer size for the picture area as fit() left it.
+    double windowWidth() const { return width + frameWidth; }
+    double windowHeight() const { return height + frameHeight; }
 };
 
 } // namespace preview

@@ -40,6 +40,15 @@ void MainWindowE2eTest::greetingThenCompactWindowThenCloseEndsWithZero()
     KestrovaSession::settle(300);
     QCOMPARE(session.x().windowGeometry(*main).size(), QSize(169, 53));
 
+    // The window manager draws a maximise button the window does not have; maximising through
+    // it changes nothing either.
+    QVERIFY(session.x().run(QStringLiteral("wmctrl"),
+        { QStringLiteral("-i"), QStringLiteral("-r"), XTool::hexId(*main), QStringLiteral("-b"),
+            QStringLiteral("add,maximized_vert,maximized_horz") })
+                .ok());
+    KestrovaSession::settle(500);
+    QTRY_COMPARE_WITH_TIMEOUT(session.x().windowGeometry(*main).size(), QSize(169, 53), 5000);
+
     QVERIFY(session.x().closeWindow(*main));
     const auto code = session.program().waitForExit(10000);
     QVERIFY2(code, qPrintable(session.program().errorString()));
