@@ -128,10 +128,31 @@ enum class ToolLimit { FileSize, UnprivilegedUser };
 // Runs save_picture_tool in a fresh process. A file-size limit is set there with SIGXFSZ back at
 // its default (deadly) disposition, so only SavePicture itself can keep the process alive.
 // Running as an unprivileged user is how a test running as root meets file permissions at all.
+// The tool as the unprivileged user can start it: a build folder below a private one (a clone
+// in root's home, say) is out of that user's reach, so the tool is copied to a folder it can
+// reach, once per run.
+QString toolFor(ToolLimit limit)
+{
+    const QString built = QStringLiteral(KESTROVA_SAVE_PICTURE_TOOL);
+    if (limit != ToolLimit::UnprivilegedUser)
+        return built;
+    static QTemporaryDir reachable;
+    static QString copy;
+    if (copy.isEmpty() && reachable.isValid()) {
+        const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+            | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        const QString target = reachable.filePath(QStringLiteral("save_picture_tool"));
+        if (QFile::setPermissions(reachable.path(), open) && QFile::copy(built, target)
+            && QFile::setPermissions(target, open))
+            copy = target;
+    }
+    return copy.isEmpty() ? built : copy;
+}
+
 ToolResult runTool(const QString &fileName, int width, int height, ToolLimit limit)
 {
     QProcess process;
-    process.setProgram(QStringLiteral(KESTROVA_SAVE_PICTURE_TOOL));
+    process.setProgram(toolFor(limit));
     process.setArguments({ fileName, QString::number(width), QString::number(height) });
     process.setChildProcessModifier([limit] {
         signal(SIGXFSZ, SIG_DFL);
