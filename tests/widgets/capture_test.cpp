@@ -1,3 +1,4 @@
+#include "PaintMeter.h"
 #include "ProgramFixture.h"
 
 #include "capture/Snap.h"
@@ -7,7 +8,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QPaintEvent>
 #include <QTest>
 
 namespace {
@@ -16,23 +16,6 @@ QImage pictureOf(const Program &program)
 {
     return program.main.picS.picture();
 }
-
-// Adds up the area that a widget is asked to repaint.
-class PaintMeter : public QObject
-{
-public:
-    qint64 area = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            for (const QRect &part : static_cast<QPaintEvent *>(event)->region())
-                area += qint64(part.width()) * part.height();
-        }
-        return false;
-    }
-};
 
 } // namespace
 

@@ -1,11 +1,11 @@
 #include "FrameLook.h"
 #include "OverlayMouse.h"
 #include "OverlayState.h"
+#include "PaintMeter.h"
 #include "ProgramFixture.h"
 
 #include "overlay/frmFullScr.h"
 
-#include <QPaintEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -20,25 +20,6 @@ Qt::CursorShape pointerOverPicture(const Program &p)
 {
     return p.overlay.pic.contentWidget()->cursor().shape();
 }
-
-// Adds up the area that a widget is asked to repaint.
-class PaintMeter : public QObject
-{
-public:
-    qint64 area = 0;
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            for (const QRect &part : static_cast<QPaintEvent *>(event)->region())
-                area += qint64(part.width()) * part.height();
-        }
-        return false;
-    }
-};
 
 } // namespace
 
