@@ -1,6 +1,9 @@
 # How much one mouse motion on a 4K overlay costs: the handler and the painting it causes, and
 # how many pixels each motion repaints.
-add_executable(overlay_motion_bench ${CMAKE_CURRENT_LIST_DIR}/overlay_motion.cpp)
+# The paint meter is the one the widget tests use.
+add_executable(overlay_motion_bench ${CMAKE_CURRENT_LIST_DIR}/overlay_motion.cpp
+    ${PROJECT_SOURCE_DIR}/tests/widgets/PaintMeter.cpp)
+target_include_directories(overlay_motion_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/widgets)
 target_link_libraries(overlay_motion_bench PRIVATE kestrova_app Qt6::Test)
 kestrova_warnings(overlay_motion_bench)
 # Printed with the figures: an unoptimised build measures the compiler, not the program.

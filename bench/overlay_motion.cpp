@@ -11,6 +11,7 @@
 // before the next one. For comparison it also repaints the whole picture once.
 // Build with -DCMAKE_BUILD_TYPE=Release for figures that mean anything.
 
+#include "PaintMeter.h"
 #include "app/Program.h"
 #include "forms/MessageBox.h"
 #include "forms/Screen.h"
@@ -40,31 +41,6 @@ constexpr int screenWidth = 3840;
 constexpr int screenHeight = 2160;
 constexpr int defaultMotions = 10000;
 constexpr int wholeRepaints = 21;
-
-// Adds up the area that a widget is asked to repaint.
-class PaintMeter : public QObject
-{
-public:
-    qint64 area = 0;
-    int paints = 0;
-
-    void reset()
-    {
-        area = 0;
-        paints = 0;
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            for (const QRect &part : static_cast<QPaintEvent *>(event)->region())
-                area += qint64(part.width()) * part.height();
-        }
-        return false;
-    }
-};
 
 struct Figures
 {
