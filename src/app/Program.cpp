@@ -17,11 +17,8 @@ Program::Program()
         &main.cmdSave, &forms::CommandButton::clicked, &main, [this] { save.cmdSave_Click(); });
     QObject::connect(
         &main.cmdCopy, &forms::CommandButton::clicked, &main, [this] { copy.cmdCopy_Click(); });
-    QObject::connect(&main.picS, &forms::PictureBox::doubleClicked, &main,
-        [this] { preview.picS_DblClick(); });
+    QObject::connect(
+        &main.picS, &forms::PictureBox::doubleClicked, &main, [this] { preview.picS_DblClick(); });
 }
 
-void Program::start()
-{
-    main.show();
-}
+void Program::start() { main.show(); }

@@ -66,8 +66,8 @@ void CaptureRun::TakeRegion()
         // Where the selection reaches beyond the desktop no pixel is copied: those parts show
         // the picture's white background, never what an earlier capture left there.
         m_main.picS.cls();
-        platform::BitBlt(m_main.picS.hDC(), 0, 0, width, height, m_overlay.pic.hDC(),
-            m_snap.SelX1, m_snap.SelY1, platform::SRCCOPY);
+        platform::BitBlt(m_main.picS.hDC(), 0, 0, width, height, m_overlay.pic.hDC(), m_snap.SelX1,
+            m_snap.SelY1, platform::SRCCOPY);
         m_main.picS.setPicture(m_main.picS.image());
         if (m_snap.HasPicture == Snap::False) {
             // Set first, so that the resize rule run by the next step lays the window out.
@@ -88,6 +88,7 @@ void CaptureRun::TakeRegion()
 void CaptureRun::StartUp()
 {
     m_overlay.load();
-    if (static_cast<float>(m_main.height()) == 1200.0f && static_cast<float>(m_main.width()) == 2655.0f)
+    if (static_cast<float>(m_main.height()) == 1200.0f
+        && static_cast<float>(m_main.width()) == 2655.0f)
         cmdStart_Click();
 }

@@ -15,20 +15,11 @@ namespace {
     std::function<void()> endHandler;
 } // namespace
 
-QString Application::title()
-{
-    return applicationTitle;
-}
+QString Application::title() { return applicationTitle; }
 
-void Application::setTitle(const QString &title)
-{
-    applicationTitle = title;
-}
+void Application::setTitle(const QString &title) { applicationTitle = title; }
 
-void Application::doEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+void Application::doEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 bool Application::doEventsUntil(const std::function<bool()> &done, int timeoutMs)
 {
@@ -59,9 +50,6 @@ void Application::end()
     std::_Exit(EXIT_SUCCESS);
 }
 
-void Application::setEndHandler(std::function<void()> handler)
-{
-    endHandler = std::move(handler);
-}
+void Application::setEndHandler(std::function<void()> handler) { endHandler = std::move(handler); }
 
 } // namespace forms

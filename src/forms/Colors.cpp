@@ -5,10 +5,7 @@
 
 namespace forms {
 
-QColor RGB(int red, int green, int blue)
-{
-    return QColor(red, green, blue);
-}
+QColor RGB(int red, int green, int blue) { return QColor(red, green, blue); }
 
 QColor systemColor(SystemColor color)
 {

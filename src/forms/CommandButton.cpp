@@ -32,10 +32,7 @@ void CommandButton::setPicture(const QPixmap &picture)
     m_button->setIconSize(picture.size());
 }
 
-void CommandButton::click()
-{
-    m_button->click();
-}
+void CommandButton::click() { m_button->click(); }
 
 void CommandButton::applyColors()
 {

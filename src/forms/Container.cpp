@@ -29,10 +29,7 @@ double Container::fromPixelsY(double pixels) const
     return scaleMode() == ScaleMode::Twips ? pixels * Screen::twipsPerPixelY() : pixels;
 }
 
-void Container::addShape(Shape *shape)
-{
-    m_shapes.push_back(shape);
-}
+void Container::addShape(Shape *shape) { m_shapes.push_back(shape); }
 
 void Container::removeShape(Shape *shape)
 {

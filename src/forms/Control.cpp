@@ -28,10 +28,7 @@ Control::~Control()
     delete m_widget;
 }
 
-Form &Control::form() const
-{
-    return m_container.form();
-}
+Form &Control::form() const { return m_container.form(); }
 
 void Control::setLeft(double left)
 {
@@ -61,8 +58,8 @@ void Control::move(double left, double top)
 void Control::move(double left, double top, double width, double height)
 {
     const Geometry next { left, top, width, height };
-    if (next.left == m_geometry.left && next.top == m_geometry.top
-        && next.width == m_geometry.width && next.height == m_geometry.height)
+    if (next.left == m_geometry.left && next.top == m_geometry.top && next.width == m_geometry.width
+        && next.height == m_geometry.height)
         return;
     m_geometry = next;
     applyGeometry();
@@ -112,10 +109,7 @@ void Control::setForeColor(const QColor &color)
     applyColors();
 }
 
-bool Control::takesFocus() const
-{
-    return m_widget && m_widget->focusPolicy() != Qt::NoFocus;
-}
+bool Control::takesFocus() const { return m_widget && m_widget->focusPolicy() != Qt::NoFocus; }
 
 bool Control::setFocus()
 {

@@ -83,7 +83,7 @@ protected:
 
     virtual void applyGeometry();
     virtual void applyVisibility();
-    virtual void applyColors() {}
+    virtual void applyColors() { }
 
 private:
     Container &m_container;

@@ -7,14 +7,12 @@ namespace forms {
 
 // A control array: controls of one kind under one name, told apart by their index. Handlers
 // connected to its members receive the member's index first.
-template <class T>
-class ControlArray
+template <class T> class ControlArray
 {
 public:
     // Creates the member with the given index; the arguments are those of T's constructor.
     // Members may be created in any order, as a definition lists them.
-    template <class... Args>
-    T &emplace(int index, Args &&...args)
+    template <class... Args> T &emplace(int index, Args &&...args)
     {
         const auto slot = static_cast<std::size_t>(index);
         if (slot >= m_members.size())

@@ -76,15 +76,9 @@ Form *Form::formOfWindow(const QObject *window)
     return nullptr;
 }
 
-QWidget *Form::contentWidget() const
-{
-    return m_widget;
-}
+QWidget *Form::contentWidget() const { return m_widget; }
 
-QWidget *Form::widget() const
-{
-    return m_widget;
-}
+QWidget *Form::widget() const { return m_widget; }
 
 void Form::load()
 {
@@ -138,35 +132,17 @@ void Form::setCaption(const QString &caption)
     m_widget->setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
 }
 
-double Form::scaleWidth() const
-{
-    return std::max(0.0, m_width - m_frame.horizontal());
-}
+double Form::scaleWidth() const { return std::max(0.0, m_width - m_frame.horizontal()); }
 
-double Form::scaleHeight() const
-{
-    return std::max(0.0, m_height - m_frame.vertical());
-}
+double Form::scaleHeight() const { return std::max(0.0, m_height - m_frame.vertical()); }
 
-void Form::setLeft(double left)
-{
-    move(left, m_top, m_width, m_height);
-}
+void Form::setLeft(double left) { move(left, m_top, m_width, m_height); }
 
-void Form::setTop(double top)
-{
-    move(m_left, top, m_width, m_height);
-}
+void Form::setTop(double top) { move(m_left, top, m_width, m_height); }
 
-void Form::setWidth(double width)
-{
-    move(m_left, m_top, width, m_height);
-}
+void Form::setWidth(double width) { move(m_left, m_top, width, m_height); }
 
-void Form::setHeight(double height)
-{
-    move(m_left, m_top, m_width, height);
-}
+void Form::setHeight(double height) { move(m_left, m_top, m_width, height); }
 
 void Form::move(double left, double top, double width, double height)
 {
@@ -178,7 +154,8 @@ void Form::move(double left, double top, double width, double height)
     m_height = height;
     if (moved && m_hasBeenShown) {
         ++m_applying;
-        m_widget->move(whole(left / Screen::twipsPerPixelX()), whole(top / Screen::twipsPerPixelY()));
+        m_widget->move(
+            whole(left / Screen::twipsPerPixelX()), whole(top / Screen::twipsPerPixelY()));
         --m_applying;
     }
     if (sized) {
@@ -213,10 +190,7 @@ void Form::setMousePointer(MousePointer pointer)
         m_widget->unsetCursor();
 }
 
-void Form::setIcon(const QIcon &icon)
-{
-    m_widget->setWindowIcon(icon);
-}
+void Form::setIcon(const QIcon &icon) { m_widget->setWindowIcon(icon); }
 
 void Form::registerControl(Control *control)
 {
@@ -231,15 +205,9 @@ void Form::unregisterControl(Control *control)
         m_activeControl = nullptr;
 }
 
-void Form::watchWidget(QWidget *widget)
-{
-    widget->installEventFilter(this);
-}
+void Form::watchWidget(QWidget *widget) { widget->installEventFilter(this); }
 
-void Form::tabOrderChanged()
-{
-    m_tabOrderDirty = true;
-}
+void Form::tabOrderChanged() { m_tabOrderDirty = true; }
 
 void Form::setActiveControl(Control *control)
 {
@@ -326,7 +294,8 @@ void Form::userChangedState(Qt::WindowStates states)
         state = WindowState::Maximized;
     // A window without a maximise button is not maximised by the user, whatever the window
     // manager offers (some draw the button regardless): it goes back to its normal size.
-    if (state == WindowState::Maximized && !m_style.maxButton && m_style.border != FormBorder::None) {
+    if (state == WindowState::Maximized && !m_style.maxButton
+        && m_style.border != FormBorder::None) {
         ++m_applying;
         m_widget->showNormal();
         --m_applying;
@@ -507,10 +476,7 @@ void Form::releaseInput()
     m_inputHeld = false;
 }
 
-void Form::runResize()
-{
-    Form_Resize();
-}
+void Form::runResize() { Form_Resize(); }
 
 Form::InputPause::InputPause()
 {

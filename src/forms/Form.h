@@ -130,12 +130,13 @@ signals:
 protected:
     Form(const QString &name, const Style &style, double clientWidth, double clientHeight);
 
-    virtual void Form_Load() {}
-    virtual void Form_Activate() {}
-    virtual void Form_Resize() {}
-    virtual void Form_QueryUnload([[maybe_unused]] int &cancel, [[maybe_unused]] UnloadMode mode) {}
-    virtual void Form_KeyDown([[maybe_unused]] int &keyCode, [[maybe_unused]] int shift) {}
-    virtual void Form_KeyPress([[maybe_unused]] int &keyAscii) {}
+    virtual void Form_Load() { }
+    virtual void Form_Activate() { }
+    virtual void Form_Resize() { }
+    virtual void Form_QueryUnload([[maybe_unused]] int &cancel, [[maybe_unused]] UnloadMode mode) {
+    }
+    virtual void Form_KeyDown([[maybe_unused]] int &keyCode, [[maybe_unused]] int shift) { }
+    virtual void Form_KeyPress([[maybe_unused]] int &keyAscii) { }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

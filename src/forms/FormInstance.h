@@ -11,8 +11,7 @@ namespace forms {
 
 // The program-wide instance of a form that is created when first referred to and destroyed
 // when unloaded: the next reference creates and loads it anew from its definition.
-template <class T>
-class FormInstance
+template <class T> class FormInstance
 {
 public:
     using Factory = std::function<std::unique_ptr<T>()>;
@@ -33,7 +32,8 @@ public:
     {
         if (!m_form) {
             m_form = m_factory();
-            QObject::connect(m_form.get(), &Form::unloadRequested, m_form.get(), [this] { unload(); });
+            QObject::connect(
+                m_form.get(), &Form::unloadRequested, m_form.get(), [this] { unload(); });
             m_form->load();
         }
         return *m_form;

@@ -4,8 +4,8 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QWindow>
 #include <QResizeEvent>
+#include <QWindow>
 
 namespace forms {
 

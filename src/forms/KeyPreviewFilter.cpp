@@ -26,7 +26,8 @@ bool KeyPreviewFilter::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     if (form->style().keyPreview)
         form->previewKey(key);
-    const Qt::KeyboardModifiers others = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const Qt::KeyboardModifiers others
+        = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && others == Qt::NoModifier) {
         const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
         form->moveFocus(!back);

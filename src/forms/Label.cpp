@@ -9,7 +9,8 @@
 
 namespace forms {
 
-Label::Label(Container &container, const QString &name, const Geometry &geometry, const Style &style)
+Label::Label(
+    Container &container, const QString &name, const Geometry &geometry, const Style &style)
     : Control(container, name, geometry)
 {
     m_label = new QLabel(container.contentWidget());

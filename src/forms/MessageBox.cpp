@@ -23,7 +23,8 @@ namespace {
         box.setWindowTitle(request.title);
         box.setText(request.text);
         box.setTextFormat(Qt::PlainText);
-        box.setIcon((request.style & vbInformation) ? QMessageBox::Information : QMessageBox::NoIcon);
+        box.setIcon(
+            (request.style & vbInformation) ? QMessageBox::Information : QMessageBox::NoIcon);
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
         // A form that holds the keyboard and the mouse would keep them from the box.
@@ -43,9 +44,6 @@ int MsgBox(const QString &prompt, int style, const QString &title)
     return handler ? handler(request) : showRealBox(request);
 }
 
-void setMessageBoxHandler(MessageBoxHandler newHandler)
-{
-    handler = std::move(newHandler);
-}
+void setMessageBoxHandler(MessageBoxHandler newHandler) { handler = std::move(newHandler); }
 
 } // namespace forms

@@ -28,10 +28,7 @@ PictureBox::PictureBox(
 
 PictureBox::~PictureBox() = default;
 
-QWidget *PictureBox::contentWidget() const
-{
-    return m_client;
-}
+QWidget *PictureBox::contentWidget() const { return m_client; }
 
 int PictureBox::borderPixels() const
 {
@@ -40,15 +37,9 @@ int PictureBox::borderPixels() const
     return m_style.appearance == Appearance::ThreeD ? 2 : 1;
 }
 
-double PictureBox::scaleWidth() const
-{
-    return fromPixelsX(m_client->width());
-}
+double PictureBox::scaleWidth() const { return fromPixelsX(m_client->width()); }
 
-double PictureBox::scaleHeight() const
-{
-    return fromPixelsY(m_client->height());
-}
+double PictureBox::scaleHeight() const { return fromPixelsY(m_client->height()); }
 
 void PictureBox::setPicture(const QImage &picture)
 {
@@ -56,10 +47,7 @@ void PictureBox::setPicture(const QImage &picture)
     m_client->update();
 }
 
-platform::Surface *PictureBox::hDC()
-{
-    return m_surface.get();
-}
+platform::Surface *PictureBox::hDC() { return m_surface.get(); }
 
 void PictureBox::cls()
 {
@@ -122,9 +110,6 @@ void PictureBox::resizeImage()
     m_image = std::move(next);
 }
 
-void PictureBox::imageWritten(const QRect &area)
-{
-    m_client->update(area);
-}
+void PictureBox::imageWritten(const QRect &area) { m_client->update(area); }
 
 } // namespace forms

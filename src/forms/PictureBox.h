@@ -32,8 +32,8 @@ public:
         bool takesFocus = true;
     };
 
-    PictureBox(Container &container, const QString &name, const Geometry &geometry,
-        const Style &style);
+    PictureBox(
+        Container &container, const QString &name, const Geometry &geometry, const Style &style);
     ~PictureBox() override;
 
     // Container.

@@ -4,8 +4,8 @@
 #include "forms/PictureBox.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstring>

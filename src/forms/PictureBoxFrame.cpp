@@ -48,19 +48,10 @@ void PictureBoxFrame::mousePressEvent(QMouseEvent *event)
     event->accept();
 }
 
-void PictureBoxFrame::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
-}
+void PictureBoxFrame::mouseReleaseEvent(QMouseEvent *event) { event->accept(); }
 
-void PictureBoxFrame::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    event->accept();
-}
+void PictureBoxFrame::mouseDoubleClickEvent(QMouseEvent *event) { event->accept(); }
 
-void PictureBoxFrame::mouseMoveEvent(QMouseEvent *event)
-{
-    event->accept();
-}
+void PictureBoxFrame::mouseMoveEvent(QMouseEvent *event) { event->accept(); }
 
 } // namespace forms

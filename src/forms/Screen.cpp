@@ -19,21 +19,16 @@ namespace {
         const QScreen *screen = QGuiApplication::primaryScreen();
         if (!screen)
             return usualTwipsPerPixel;
-        const double dpi = horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY();
+        const double dpi
+            = horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY();
         return dpi > 0 ? twipsPerInch / dpi : usualTwipsPerPixel;
     }
 
 } // namespace
 
-double Screen::twipsPerPixelX()
-{
-    return fixedX > 0 ? fixedX : displayTwipsPerPixel(true);
-}
+double Screen::twipsPerPixelX() { return fixedX > 0 ? fixedX : displayTwipsPerPixel(true); }
 
-double Screen::twipsPerPixelY()
-{
-    return fixedY > 0 ? fixedY : displayTwipsPerPixel(false);
-}
+double Screen::twipsPerPixelY() { return fixedY > 0 ? fixedY : displayTwipsPerPixel(false); }
 
 void Screen::setTwipsPerPixel(double x, double y)
 {
@@ -41,10 +36,7 @@ void Screen::setTwipsPerPixel(double x, double y)
     fixedY = y;
 }
 
-MousePointer Screen::mousePointer()
-{
-    return screenPointer;
-}
+MousePointer Screen::mousePointer() { return screenPointer; }
 
 void Screen::setMousePointer(MousePointer pointer)
 {

@@ -10,8 +10,7 @@ ScrollBar::ScrollBar(
     Container &container, const QString &name, const Geometry &geometry, Orientation orientation)
     : Control(container, name, geometry)
 {
-    m_bar = new QScrollBar(
-        orientation == Orientation::Horizontal ? Qt::Horizontal : Qt::Vertical,
+    m_bar = new QScrollBar(orientation == Orientation::Horizontal ? Qt::Horizontal : Qt::Vertical,
         container.contentWidget());
     connect(m_bar, &QScrollBar::valueChanged, this, [this] {
         if (m_bar->isSliderDown())
@@ -23,54 +22,24 @@ ScrollBar::ScrollBar(
     attachWidget(m_bar, true);
 }
 
-int ScrollBar::min() const
-{
-    return m_bar->minimum();
-}
+int ScrollBar::min() const { return m_bar->minimum(); }
 
-void ScrollBar::setMin(int min)
-{
-    m_bar->setMinimum(min);
-}
+void ScrollBar::setMin(int min) { m_bar->setMinimum(min); }
 
-int ScrollBar::max() const
-{
-    return m_bar->maximum();
-}
+int ScrollBar::max() const { return m_bar->maximum(); }
 
-void ScrollBar::setMax(int max)
-{
-    m_bar->setMaximum(max);
-}
+void ScrollBar::setMax(int max) { m_bar->setMaximum(max); }
 
-int ScrollBar::value() const
-{
-    return m_bar->value();
-}
+int ScrollBar::value() const { return m_bar->value(); }
 
-void ScrollBar::setValue(int value)
-{
-    m_bar->setValue(value);
-}
+void ScrollBar::setValue(int value) { m_bar->setValue(value); }
 
-int ScrollBar::smallChange() const
-{
-    return m_bar->singleStep();
-}
+int ScrollBar::smallChange() const { return m_bar->singleStep(); }
 
-void ScrollBar::setSmallChange(int step)
-{
-    m_bar->setSingleStep(step);
-}
+void ScrollBar::setSmallChange(int step) { m_bar->setSingleStep(step); }
 
-int ScrollBar::largeChange() const
-{
-    return m_bar->pageStep();
-}
+int ScrollBar::largeChange() const { return m_bar->pageStep(); }
 
-void ScrollBar::setLargeChange(int step)
-{
-    m_bar->setPageStep(step);
-}
+void ScrollBar::setLargeChange(int step) { m_bar->setPageStep(step); }
 
 } // namespace forms

@@ -104,20 +104,11 @@ void Shape::paint(QImage &pixels, QPoint origin) const
     }
 }
 
-void Shape::applyGeometry()
-{
-    changed();
-}
+void Shape::applyGeometry() { changed(); }
 
-void Shape::applyVisibility()
-{
-    changed();
-}
+void Shape::applyVisibility() { changed(); }
 
-void Shape::applyColors()
-{
-    changed();
-}
+void Shape::applyColors() { changed(); }
 
 void Shape::changed()
 {

@@ -75,29 +75,38 @@ void defineScrollBar(forms::ScrollBar &bar, int tabIndex)
 frmSnap::frmSnap(Snap &snap)
     : Form(QStringLiteral("frmSnap"), windowStyle(), 3510, 3585)
     , Command1(*this, QStringLiteral("Command1"), { 1920, 70, 495, 660 })
-    , kadO(*this, QStringLiteral("kadO"), { 120, 1140, 3165, 2325 }, frameStyle(ControlBorder::FixedSingle))
-    , HScroll(kadO, QStringLiteral("HScroll"), { 30, 1950, 2505, 255 }, forms::ScrollBar::Orientation::Horizontal)
-    , VScroll(kadO, QStringLiteral("VScroll"), { 2790, 30, 285, 1935 }, forms::ScrollBar::Orientation::Vertical)
+    , kadO(*this, QStringLiteral("kadO"), { 120, 1140, 3165, 2325 },
+          frameStyle(ControlBorder::FixedSingle))
+    , HScroll(kadO, QStringLiteral("HScroll"), { 30, 1950, 2505, 255 },
+          forms::ScrollBar::Orientation::Horizontal)
+    , VScroll(kadO, QStringLiteral("VScroll"), { 2790, 30, 285, 1935 },
+          forms::ScrollBar::Orientation::Vertical)
     , kadI(kadO, QStringLiteral("kadI"), { 30, 30, 1485, 1695 }, frameStyle(ControlBorder::None))
     , picS(kadI, QStringLiteral("picS"), { 0, 0, 495, 495 }, pictureStyle())
     , cmdCopy(*this, QStringLiteral("cmdCopy"), { 1320, 70, 615, 660 })
     , cmdSave(*this, QStringLiteral("cmdSave"), { 720, 70, 615, 660 })
     , cmdStart(*this, QStringLiteral("cmdStart"), { 120, 70, 615, 660 })
-    , Label2(*this, QStringLiteral("Label2"), { 1560, 840, 1125, 225 }, { Alignment::Left, ControlBorder::None })
-    , Label1(*this, QStringLiteral("Label1"), { 240, 840, 375, 255 }, { Alignment::Left, ControlBorder::None })
-    , lbl(*this, QStringLiteral("lbl"), { 810, 45, 1605, 705 }, { Alignment::Center, ControlBorder::None })
-    , lblAfm(*this, QStringLiteral("lblAfm"), { 600, 840, 1005, 225 }, { Alignment::Left, ControlBorder::None })
+    , Label2(*this, QStringLiteral("Label2"), { 1560, 840, 1125, 225 },
+          { Alignment::Left, ControlBorder::None })
+    , Label1(*this, QStringLiteral("Label1"), { 240, 840, 375, 255 },
+          { Alignment::Left, ControlBorder::None })
+    , lbl(*this, QStringLiteral("lbl"), { 810, 45, 1605, 705 },
+          { Alignment::Center, ControlBorder::None })
+    , lblAfm(*this, QStringLiteral("lblAfm"), { 600, 840, 1005, 225 },
+          { Alignment::Left, ControlBorder::None })
     , m_snap(snap)
 {
     setCaption(QStringLiteral("Kestrova"));
     setBackColor(steelBlue);
     setIcon(QIcon(QStringLiteral(":/kestrova/kestrova.xpm")));
 
-    defineButton(Command1, 12, false, QStringLiteral("退出"), QString(), QStringLiteral(":/kestrova/exit.xpm"));
+    defineButton(Command1, 12, false, QStringLiteral("退出"), QString(),
+        QStringLiteral(":/kestrova/exit.xpm"));
     defineButton(cmdCopy, 2, false, QStringLiteral("复制"), QStringLiteral("复制抓取的图片"),
         QStringLiteral(":/kestrova/copy.xpm"));
     defineButton(cmdSave, 1, false, QStringLiteral("保存"),
-        QStringLiteral("将抓取的图象保存为BMP文件格式（您可以将保存后的BMP图象转换为其他图象格式）"),
+        QStringLiteral(
+            "将抓取的图象保存为BMP文件格式（您可以将保存后的BMP图象转换为其他图象格式）"),
         QStringLiteral(":/kestrova/save.xpm"));
     defineButton(cmdStart, 0, true, QStringLiteral("开始"), QStringLiteral("开始进行抓取"),
         QStringLiteral(":/kestrova/start.xpm"));
@@ -117,7 +126,8 @@ frmSnap::frmSnap(Snap &snap)
     const QColor highlightText = systemColor(SystemColor::HighlightText);
     defineLabel(Label2, 11, QStringLiteral("(双击预览)"), highlightText);
     defineLabel(Label1, 10, QStringLiteral("长宽"), highlightText);
-    defineLabel(lbl, 9, QStringLiteral("点击“开始”，可以抓取当前屏幕上的任何地方，并保存为BMP图象格式"),
+    defineLabel(lbl, 9,
+        QStringLiteral("点击“开始”，可以抓取当前屏幕上的任何地方，并保存为BMP图象格式"),
         RGB(255, 255, 255));
     defineLabel(lblAfm, 3, QStringLiteral("dX X dY"), highlightText);
 
@@ -130,9 +140,12 @@ frmSnap::frmSnap(Snap &snap)
 
 void frmSnap::Form_Load()
 {
-    forms::MsgBox(QStringLiteral("按确定进入后，点击“开始”按钮\r\n"
-                                 "说明：按住左键拖动光标，抓取当前屏幕上任何您想要的图片；抓取结束，按 [ENTER] 进行保存；退出，请按 [ESC]\r\n"
-                                 "小技巧：当抓取图像时，按[方向键]及[PgUp][PgDn][Home][End]，可以进行抓取调整"),
+    forms::MsgBox(
+        QStringLiteral(
+            "按确定进入后，点击“开始”按钮\r\n"
+            "说明：按住左键拖动光标，抓取当前屏幕上任何您想要的图片；抓取结束，按 [ENTER] "
+            "进行保存；退出，请按 [ESC]\r\n"
+            "小技巧：当抓取图像时，按[方向键]及[PgUp][PgDn][Home][End]，可以进行抓取调整"),
         forms::vbInformation, QStringLiteral("Kestrova --- For Win98/ME/NT/2000/XP"));
     // The height change runs the resize rule, which gives the window its compact size.
     setHeight(1125);
@@ -150,7 +163,8 @@ void frmSnap::Form_Resize()
         return;
     const bool hasPicture = m_snap.HasPicture != Snap::False;
     // Each size change runs this rule again, nested; the rule gives the same result twice.
-    const SizeRule::Size size = SizeRule::windowSize(windowState(), hasPicture, { width(), height() });
+    const SizeRule::Size size
+        = SizeRule::windowSize(windowState(), hasPicture, { width(), height() });
     setHeight(size.height);
     setWidth(size.width);
     if (!hasPicture)
@@ -193,27 +207,12 @@ void frmSnap::Form_QueryUnload(int &cancel, forms::UnloadMode mode)
     forms::Application::end();
 }
 
-void frmSnap::Command1_Click()
-{
-    forms::Application::end();
-}
+void frmSnap::Command1_Click() { forms::Application::end(); }
 
-void frmSnap::HScroll_Change()
-{
-    picS.setLeft(-HScroll.value());
-}
+void frmSnap::HScroll_Change() { picS.setLeft(-HScroll.value()); }
 
-void frmSnap::HScroll_Scroll()
-{
-    picS.setLeft(-HScroll.value());
-}
+void frmSnap::HScroll_Scroll() { picS.setLeft(-HScroll.value()); }
 
-void frmSnap::VScroll_Change()
-{
-    picS.setTop(-VScroll.value());
-}
+void frmSnap::VScroll_Change() { picS.setTop(-VScroll.value()); }
 
-void frmSnap::VScroll_Scroll()
-{
-    picS.setTop(-VScroll.value());
-}
+void frmSnap::VScroll_Scroll() { picS.setTop(-VScroll.value()); }

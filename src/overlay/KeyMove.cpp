@@ -37,10 +37,7 @@ namespace {
         }
     }
 
-    void shift(std::int32_t &value, int by)
-    {
-        value = held(std::int64_t(value) + by);
-    }
+    void shift(std::int32_t &value, int by) { value = held(std::int64_t(value) + by); }
 
 } // namespace
 

@@ -223,10 +223,7 @@ void frmFullScr::Node_GotFocus(int Index)
     Node[Index].setBackColor(handleGreen);
 }
 
-void frmFullScr::Node_LostFocus(int Index)
-{
-    Node[Index].setBackColor(handleBlue);
-}
+void frmFullScr::Node_LostFocus(int Index) { Node[Index].setBackColor(handleBlue); }
 
 void frmFullScr::pic_MouseDown(int Button, int Shift, float X, float Y)
 {

@@ -46,7 +46,4 @@ void Attributes1::Form_Load()
     picture1.setVisible(true);
 }
 
-void Attributes1::picture1_DblClick()
-{
-    emit unloadRequested();
-}
+void Attributes1::picture1_DblClick() { emit unloadRequested(); }

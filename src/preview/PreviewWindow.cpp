@@ -6,22 +6,10 @@ PreviewWindow::PreviewWindow(frmSnap &main)
 {
 }
 
-void PreviewWindow::picS_DblClick()
-{
-    m_instance().show(forms::ShowMode::Modeless);
-}
+void PreviewWindow::picS_DblClick() { m_instance().show(forms::ShowMode::Modeless); }
 
-void PreviewWindow::close()
-{
-    m_instance.unload();
-}
+void PreviewWindow::close() { m_instance.unload(); }
 
-bool PreviewWindow::isOpen() const
-{
-    return m_instance.isLoaded();
-}
+bool PreviewWindow::isOpen() const { return m_instance.isLoaded(); }
 
-Attributes1 &PreviewWindow::form()
-{
-    return m_instance();
-}
+Attributes1 &PreviewWindow::form() { return m_instance(); }

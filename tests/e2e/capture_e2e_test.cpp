@@ -67,7 +67,8 @@ void CaptureE2eTest::overlayShowsTheDesktopAndKeysMarkTheRegion()
     // one down, all one up: (34, 14)-(61, 50), 28 x 37.
     const QRect region(34, 14, 28, 37);
     const QImage shown = session.viewport(region.size());
-    ScreenshotArchive::save(session.x().windowShot(session.mainWindow()), QStringLiteral("main-window-after-capture"));
+    ScreenshotArchive::save(
+        session.x().windowShot(session.mainWindow()), QStringLiteral("main-window-after-capture"));
     const auto outcome = ImageComparison::againstPattern(shown, region.topLeft());
     QVERIFY2(outcome.matches, qPrintable(outcome.message));
 }
@@ -78,8 +79,10 @@ void CaptureE2eTest::mainWindowNeverAppearsInItsOwnPicture()
     QVERIFY2(session.start(), qPrintable(session.error()));
     // Put the main window over the region the captures take: if it were still on the screen
     // when the desktop is read, its own pixels would be in the picture.
-    QVERIFY(session.x().run(QStringLiteral("xdotool"),
-        { QStringLiteral("windowmove"), XTool::hexId(session.mainWindow()), QStringLiteral("0"), QStringLiteral("0") })
+    QVERIFY(session.x()
+                .run(QStringLiteral("xdotool"),
+                    { QStringLiteral("windowmove"), XTool::hexId(session.mainWindow()),
+                        QStringLiteral("0"), QStringLiteral("0") })
                 .ok());
     KestrovaSession::settle(300);
     QVERIFY(session.mainClient().intersects(QRect(5, 4, 38, 38)));
@@ -88,7 +91,8 @@ void CaptureE2eTest::mainWindowNeverAppearsInItsOwnPicture()
         QVERIFY2(session.finishCapture(QStringLiteral("Return")), qPrintable(session.error()));
         const QImage shown = session.viewport(QSize(38, 38));
         const auto outcome = ImageComparison::againstPattern(shown, QPoint(5, 4));
-        QVERIFY2(outcome.matches, qPrintable(QStringLiteral("capture %1: ").arg(run + 1) + outcome.message));
+        QVERIFY2(outcome.matches,
+            qPrintable(QStringLiteral("capture %1: ").arg(run + 1) + outcome.message));
     }
 }
 

@@ -33,8 +33,10 @@ void MainWindowE2eTest::greetingThenCompactWindowThenCloseEndsWithZero()
     ScreenshotArchive::save(session.x().screenshot(), QStringLiteral("main-window-compact-screen"));
 
     // A resize by the window manager snaps straight back to the compact size.
-    QVERIFY(session.x().run(QStringLiteral("xdotool"),
-        { QStringLiteral("windowsize"), XTool::hexId(*main), QStringLiteral("400"), QStringLiteral("300") })
+    QVERIFY(session.x()
+                .run(QStringLiteral("xdotool"),
+                    { QStringLiteral("windowsize"), XTool::hexId(*main), QStringLiteral("400"),
+                        QStringLiteral("300") })
                 .ok());
     QTRY_COMPARE_WITH_TIMEOUT(session.x().windowGeometry(*main).size(), QSize(169, 53), 5000);
     KestrovaSession::settle(300);
@@ -42,9 +44,10 @@ void MainWindowE2eTest::greetingThenCompactWindowThenCloseEndsWithZero()
 
     // The window manager draws a maximise button the window does not have; maximising through
     // it changes nothing either.
-    QVERIFY(session.x().run(QStringLiteral("wmctrl"),
-        { QStringLiteral("-i"), QStringLiteral("-r"), XTool::hexId(*main), QStringLiteral("-b"),
-            QStringLiteral("add,maximized_vert,maximized_horz") })
+    QVERIFY(session.x()
+                .run(QStringLiteral("wmctrl"),
+                    { QStringLiteral("-i"), QStringLiteral("-r"), XTool::hexId(*main),
+                        QStringLiteral("-b"), QStringLiteral("add,maximized_vert,maximized_horz") })
                 .ok());
     KestrovaSession::settle(500);
     QTRY_COMPARE_WITH_TIMEOUT(session.x().windowGeometry(*main).size(), QSize(169, 53), 5000);
@@ -62,7 +65,8 @@ void MainWindowE2eTest::exitButtonEndsWithZeroAfterACapture()
     QVERIFY2(session.startCapture(), qPrintable(session.error()));
     QVERIFY2(session.finishCapture(QStringLiteral("Return")), qPrintable(session.error()));
     QCOMPARE(session.mainClient().size(), QSize((2655 - 120) / 15, (4100 - 405) / 15));
-    ScreenshotArchive::save(session.x().windowShot(session.mainWindow()), QStringLiteral("main-window-with-picture"));
+    ScreenshotArchive::save(
+        session.x().windowShot(session.mainWindow()), QStringLiteral("main-window-with-picture"));
     QVERIFY2(session.clickInMain(KestrovaSession::exitButton()), qPrintable(session.error()));
     const auto code = session.program().waitForExit(10000);
     QVERIFY2(code, qPrintable(session.program().errorString()));

@@ -60,7 +60,8 @@ void KeyCodesTest::modifiersMapOntoShiftState_data()
     QTest::newRow("alt") << int(Qt::AltModifier) << 4;
     QTest::newRow("shift alt") << int(Qt::ShiftModifier | Qt::AltModifier) << 5;
     QTest::newRow("ctrl alt") << int(Qt::ControlModifier | Qt::AltModifier) << 6;
-    QTest::newRow("all three") << int(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) << 7;
+    QTest::newRow("all three") << int(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)
+                               << 7;
     QTest::newRow("keypad is no shift key") << int(Qt::KeypadModifier) << 0;
     QTest::newRow("keypad with shift") << int(Qt::KeypadModifier | Qt::ShiftModifier) << 1;
 }

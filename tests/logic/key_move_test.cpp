@@ -20,10 +20,18 @@ struct KeyRow
 };
 
 constexpr KeyRow keys[] = {
-    { 33, "PageUp", +1, -1 }, { 34, "PageDown", +1, +1 }, { 35, "End", -1, +1 },
-    { 36, "Home", -1, -1 }, { 37, "Left", -1, 0 }, { 38, "Up", 0, -1 }, { 39, "Right", +1, 0 },
-    { 40, "Down", 0, +1 }, { 41, "Select", 0, 0 }, { 42, "Print", 0, 0 },
-    { 43, "Execute", 0, 0 }, { 44, "PrintScreen", 0, 0 },
+    { 33, "PageUp", +1, -1 },
+    { 34, "PageDown", +1, +1 },
+    { 35, "End", -1, +1 },
+    { 36, "Home", -1, -1 },
+    { 37, "Left", -1, 0 },
+    { 38, "Up", 0, -1 },
+    { 39, "Right", +1, 0 },
+    { 40, "Down", 0, +1 },
+    { 41, "Select", 0, 0 },
+    { 42, "Print", 0, 0 },
+    { 43, "Execute", 0, 0 },
+    { 44, "PrintScreen", 0, 0 },
 };
 
 // Which fields a handle moves by itself (x, y) and, with Ctrl or Alt, the opposite ones.
@@ -113,7 +121,8 @@ void KeyMoveTest::namedCases_data()
         << 40 << 2 << 2 << Corners { 100, 201, 300, 401 };
     QTest::newRow("node 1 ctrl shift page up: ten right and ten up")
         << 33 << 3 << 1 << Corners { 110, 190, 310, 390 };
-    QTest::newRow("shift alt left: step one, whole frame") << 37 << 5 << 3 << Corners { 99, 200, 299, 400 };
+    QTest::newRow("shift alt left: step one, whole frame")
+        << 37 << 5 << 3 << Corners { 99, 200, 299, 400 };
     QTest::newRow("print screen moves nothing") << 44 << 1 << 0 << start;
 }
 

@@ -2,8 +2,8 @@
 
 #include <QTest>
 
-using main_window::SizeRule;
 using forms::WindowState;
+using main_window::SizeRule;
 
 Q_DECLARE_METATYPE(WindowState)
 
@@ -40,11 +40,14 @@ void SizeRuleTest::windowSize_data()
         << WindowState::Minimized << true << 100.0 << 100.0 << 100.0 << 100.0;
     QTest::newRow("picture at one pixel gets both minimums")
         << WindowState::Normal << true << 15.0 << 15.0 << 2415.0 << 2550.0;
-    QTest::newRow("picture too low") << WindowState::Normal << true << 3000.0 << 2000.0 << 3000.0 << 2550.0;
-    QTest::newRow("picture too narrow") << WindowState::Normal << true << 2000.0 << 3000.0 << 2415.0 << 3000.0;
+    QTest::newRow("picture too low")
+        << WindowState::Normal << true << 3000.0 << 2000.0 << 3000.0 << 2550.0;
+    QTest::newRow("picture too narrow")
+        << WindowState::Normal << true << 2000.0 << 3000.0 << 2415.0 << 3000.0;
     QTest::newRow("picture exactly at the minimums")
         << WindowState::Normal << true << 2415.0 << 2550.0 << 2415.0 << 2550.0;
-    QTest::newRow("picture at any larger size") << WindowState::Normal << true << 1e7 << 1e7 << 1e7 << 1e7;
+    QTest::newRow("picture at any larger size")
+        << WindowState::Normal << true << 1e7 << 1e7 << 1e7 << 1e7;
 }
 
 void SizeRuleTest::windowSize()

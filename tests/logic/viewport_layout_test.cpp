@@ -29,27 +29,27 @@ void ViewportLayoutTest::arrange_data()
     QTest::addColumn<double>("vHeight");
 
     // Max stays at the design 32767 where a bar is not needed.
-    QTest::newRow("fits") << 495.0 << 495.0 << 2265.0 << 2360.0 << false << 32767 << 2265.0
-                          << false << 32767 << 2360.0;
+    QTest::newRow("fits") << 495.0 << 495.0 << 2265.0 << 2360.0 << false << 32767 << 2265.0 << false
+                          << 32767 << 2360.0;
     QTest::newRow("exactly as wide") << 2265.0 << 495.0 << 2265.0 << 2360.0 << false << 32767
                                      << 2265.0 << false << 32767 << 2360.0;
     QTest::newRow("exactly as tall") << 495.0 << 2360.0 << 2265.0 << 2360.0 << false << 32767
                                      << 2265.0 << false << 32767 << 2360.0;
-    QTest::newRow("one pixel wider") << 2280.0 << 495.0 << 2265.0 << 2105.0 << true << 60
-                                     << 2265.0 << false << 32767 << 2105.0;
+    QTest::newRow("one pixel wider")
+        << 2280.0 << 495.0 << 2265.0 << 2105.0 << true << 60 << 2265.0 << false << 32767 << 2105.0;
     QTest::newRow("taller") << 495.0 << 3000.0 << 1980.0 << 2360.0 << false << 32767 << 1980.0
                             << true << 685 << 2360.0;
     // The vertical bar narrows the viewport below the picture's width: both bars, and both
     // maxima computed again from the final viewport.
-    QTest::newRow("taller then too wide") << 2100.0 << 3000.0 << 1980.0 << 2105.0 << true << 165
-                                          << 1980.0 << true << 940 << 2105.0;
-    QTest::newRow("wider and taller") << 3000.0 << 3000.0 << 1980.0 << 2105.0 << true << 1065
-                                      << 1980.0 << true << 940 << 2105.0;
+    QTest::newRow("taller then too wide")
+        << 2100.0 << 3000.0 << 1980.0 << 2105.0 << true << 165 << 1980.0 << true << 940 << 2105.0;
+    QTest::newRow("wider and taller")
+        << 3000.0 << 3000.0 << 1980.0 << 2105.0 << true << 1065 << 1980.0 << true << 940 << 2105.0;
     // A half twip rounds to the even neighbour: 60.5 -> 60, 61.5 -> 62.
-    QTest::newRow("max half to even down") << 2280.5 << 495.0 << 2265.0 << 2105.0 << true << 60
-                                           << 2265.0 << false << 32767 << 2105.0;
-    QTest::newRow("max half to even up") << 2281.5 << 495.0 << 2265.0 << 2105.0 << true << 62
-                                         << 2265.0 << false << 32767 << 2105.0;
+    QTest::newRow("max half to even down")
+        << 2280.5 << 495.0 << 2265.0 << 2105.0 << true << 60 << 2265.0 << false << 32767 << 2105.0;
+    QTest::newRow("max half to even up")
+        << 2281.5 << 495.0 << 2265.0 << 2105.0 << true << 62 << 2265.0 << false << 32767 << 2105.0;
     // A range beyond 16 bits neither overflows nor is clamped.
     QTest::newRow("beyond 16 bits") << 100000.0 << 200000.0 << 1980.0 << 2105.0 << true << 98065
                                     << 1980.0 << true << 197940 << 2105.0;

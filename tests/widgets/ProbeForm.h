@@ -15,7 +15,8 @@ class ProbeForm : public forms::Form
     Q_OBJECT
 
 public:
-    explicit ProbeForm(const Style &style = Style(), forms::Appearance look = forms::Appearance::Flat);
+    explicit ProbeForm(
+        const Style &style = Style(), forms::Appearance look = forms::Appearance::Flat);
 
     forms::PictureBox box;
     forms::PictureBox first;

@@ -41,10 +41,7 @@ QImage ProgramFixture::pattern(QSize size)
     return image;
 }
 
-void ProgramFixture::start()
-{
-    program->start();
-}
+void ProgramFixture::start() { program->start(); }
 
 bool ProgramFixture::capture(const std::function<void()> &whileShown)
 {

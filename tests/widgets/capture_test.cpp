@@ -12,10 +12,7 @@
 
 namespace {
 
-QImage pictureOf(const Program &program)
-{
-    return program.main.picS.picture();
-}
+QImage pictureOf(const Program &program) { return program.main.picS.picture(); }
 
 } // namespace
 
@@ -108,10 +105,10 @@ void CaptureTest::enterTakesExactlyTheMarkedPixels_data()
     const int shift = int(Qt::ShiftModifier);
     const int ctrl = int(Qt::ControlModifier);
     QTest::newRow("as laid out") << 0 << QList<int>() << QList<int>() << QRect(5, 4, 38, 38);
-    QTest::newRow("corner 0 right") << 0 << QList<int>({ Qt::Key_Right }) << QList<int>({ 0 })
-                                    << QRect(6, 4, 37, 38);
-    QTest::newRow("shift down moves ten") << 0 << QList<int>({ Qt::Key_Down }) << QList<int>({ shift })
-                                          << QRect(5, 14, 38, 28);
+    QTest::newRow("corner 0 right")
+        << 0 << QList<int>({ Qt::Key_Right }) << QList<int>({ 0 }) << QRect(6, 4, 37, 38);
+    QTest::newRow("shift down moves ten")
+        << 0 << QList<int>({ Qt::Key_Down }) << QList<int>({ shift }) << QRect(5, 14, 38, 28);
     QTest::newRow("ctrl moves the whole frame")
         << 0 << QList<int>({ Qt::Key_Right, Qt::Key_Down }) << QList<int>({ ctrl, ctrl | shift })
         << QRect(6, 14, 38, 38);
@@ -162,7 +159,8 @@ void CaptureTest::firstCapturePreparesTheWindow()
     QCOMPARE(p.main.top(), top);
     QCOMPARE(p.main.windowState(), forms::WindowState::Normal);
     QVERIFY(p.main.widget()->isVisible());
-    QVERIFY(p.main.cmdSave.isVisible() && p.main.cmdCopy.isVisible() && p.main.Command1.isVisible());
+    QVERIFY(
+        p.main.cmdSave.isVisible() && p.main.cmdCopy.isVisible() && p.main.Command1.isVisible());
     QVERIFY(!p.main.lbl.isVisible());
     QCOMPARE(p.main.lblAfm.caption(), QStringLiteral(" 38 x 38"));
     // A later capture keeps the size the user gave the window.
@@ -225,12 +223,14 @@ void CaptureTest::helpTextOnF1()
         QVERIFY(p.overlay.isVisible());
         fixture.key(Qt::Key_Escape);
     }));
-    const QString expected = QStringLiteral("按住左键拖动光标，抓取当前屏幕上任何您想要的图片\r\n\r\n"
-                                            "抓取结束，按 ENTER 进行保存\r\n\r\n"
-                                            "退出，请按 ESC \r\n\r\n");
+    const QString expected
+        = QStringLiteral("按住左键拖动光标，抓取当前屏幕上任何您想要的图片\r\n\r\n"
+                         "抓取结束，按 ENTER 进行保存\r\n\r\n"
+                         "退出，请按 ESC \r\n\r\n");
     QCOMPARE(p.overlay.HelpText, expected);
     QCOMPARE(fixture.boxes.size(), 2);
-    QCOMPARE(fixture.boxes[1].text, QString(expected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QCOMPARE(fixture.boxes[1].text,
+        QString(expected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QCOMPARE(fixture.boxes[1].title, QStringLiteral("Kestrova"));
     QCOMPARE(fixture.boxes[1].style, 0);
     QCOMPARE(focusedBefore, &p.overlay.Node[0]);

@@ -80,10 +80,7 @@ private slots:
     void endGoesThroughTheHandler();
 };
 
-void FormsTest::init()
-{
-    forms::Screen::setTwipsPerPixel(15, 15);
-}
+void FormsTest::init() { forms::Screen::setTwipsPerPixel(15, 15); }
 
 void FormsTest::cleanup()
 {
@@ -121,14 +118,14 @@ void FormsTest::outerSizeIncludesTheFrameModel_data()
     QTest::addColumn<double>("scaleWidth");
     QTest::addColumn<double>("scaleHeight");
     QTest::addColumn<QSize>("pixels");
-    QTest::newRow("sizable compact") << FormBorder::Sizable << 2655.0 << 1200.0 << 2535.0 << 795.0
-                                     << QSize(169, 53);
+    QTest::newRow("sizable compact")
+        << FormBorder::Sizable << 2655.0 << 1200.0 << 2535.0 << 795.0 << QSize(169, 53);
     QTest::newRow("tool window") << FormBorder::FixedToolWindow << 595.0 << 845.0 << 495.0 << 495.0
                                  << QSize(33, 33);
     QTest::newRow("borderless") << FormBorder::None << 1500.0 << 750.0 << 1500.0 << 750.0
                                 << QSize(100, 50);
-    QTest::newRow("smaller than its frame") << FormBorder::Sizable << 15.0 << 15.0 << 0.0 << 0.0
-                                            << QSize(1, 1);
+    QTest::newRow("smaller than its frame")
+        << FormBorder::Sizable << 15.0 << 15.0 << 0.0 << 0.0 << QSize(1, 1);
 }
 
 void FormsTest::outerSizeIncludesTheFrameModel()
@@ -259,12 +256,14 @@ void FormsTest::keyPreviewSeesKeysBeforeTheFocusedControl_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("arrow") << int(Qt::Key_Right) << int(Qt::NoModifier) << QStringList({ "down 39 0" });
+    QTest::newRow("arrow") << int(Qt::Key_Right) << int(Qt::NoModifier)
+                           << QStringList({ "down 39 0" });
     // The modifier keys themselves go down first, each with the state it makes.
     QTest::newRow("shift page up") << int(Qt::Key_PageUp) << int(Qt::ShiftModifier)
                                    << QStringList({ "down 16 1", "down 33 1" });
-    QTest::newRow("ctrl alt left") << int(Qt::Key_Left) << int(Qt::ControlModifier | Qt::AltModifier)
-                                   << QStringList({ "down 17 2", "down 18 6", "down 37 6" });
+    QTest::newRow("ctrl alt left")
+        << int(Qt::Key_Left) << int(Qt::ControlModifier | Qt::AltModifier)
+        << QStringList({ "down 17 2", "down 18 6", "down 37 6" });
     QTest::newRow("return") << int(Qt::Key_Return) << int(Qt::NoModifier)
                             << QStringList({ "down 13 0", "press 13" });
     QTest::newRow("escape") << int(Qt::Key_Escape) << int(Qt::NoModifier)
@@ -459,14 +458,17 @@ void FormsTest::scrollBarReportsChangeAndScroll()
         forms::ScrollBar::Orientation::Horizontal);
     bar.setMax(100000);
     QStringList events;
-    connect(&bar, &forms::ScrollBar::changed, &form, [&] { events << QStringLiteral("change %1").arg(bar.value()); });
-    connect(&bar, &forms::ScrollBar::scrolled, &form, [&] { events << QStringLiteral("scroll %1").arg(bar.value()); });
+    connect(&bar, &forms::ScrollBar::changed, &form,
+        [&] { events << QStringLiteral("change %1").arg(bar.value()); });
+    connect(&bar, &forms::ScrollBar::scrolled, &form,
+        [&] { events << QStringLiteral("scroll %1").arg(bar.value()); });
     bar.setValue(70000);
     bar.bar()->setSliderDown(true);
     bar.bar()->setSliderPosition(80000);
     bar.bar()->setSliderDown(false);
     bar.setMax(50000);
-    QCOMPARE(events, QStringList({ "change 70000", "scroll 80000", "change 80000", "change 50000" }));
+    QCOMPARE(
+        events, QStringList({ "change 70000", "scroll 80000", "change 80000", "change 50000" }));
 }
 
 void FormsTest::messageBoxGetsTheApplicationTitleAndLineBreaks()

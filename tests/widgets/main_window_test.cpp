@@ -13,10 +13,11 @@ using forms::whole;
 
 namespace {
 
-const QString greeting = QStringLiteral(
-    "按确定进入后，点击“开始”按钮\n"
-    "说明：按住左键拖动光标，抓取当前屏幕上任何您想要的图片；抓取结束，按 [ENTER] 进行保存；退出，请按 [ESC]\n"
-    "小技巧：当抓取图像时，按[方向键]及[PgUp][PgDn][Home][End]，可以进行抓取调整");
+const QString greeting
+    = QStringLiteral("按确定进入后，点击“开始”按钮\n"
+                     "说明：按住左键拖动光标，抓取当前屏幕上任何您想要的图片；抓取结束，按 [ENTER] "
+                     "进行保存；退出，请按 [ESC]\n"
+                     "小技巧：当抓取图像时，按[方向键]及[PgUp][PgDn][Home][End]，可以进行抓取调整");
 
 QRect pixels(double left, double top, double width, double height)
 {
@@ -133,16 +134,34 @@ void MainWindowTest::textsAreExact_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("toolTip");
-    QTest::newRow("Start") << "cmdStart" << "开始" << "开始进行抓取";
-    QTest::newRow("Save") << "cmdSave" << "保存"
-                          << "将抓取的图象保存为BMP文件格式（您可以将保存后的BMP图象转换为其他图象格式）";
-    QTest::newRow("Copy") << "cmdCopy" << "复制" << "复制抓取的图片";
-    QTest::newRow("Exit") << "Command1" << "退出" << "";
-    QTest::newRow("instruction") << "lbl" << "点击“开始”，可以抓取当前屏幕上的任何地方，并保存为BMP图象格式" << "";
-    QTest::newRow("size caption") << "Label1" << "长宽" << "";
-    QTest::newRow("size readout") << "lblAfm" << "dX X dY" << "";
-    QTest::newRow("preview hint") << "Label2" << "(双击预览)" << "";
-    QTest::newRow("picture") << "picS" << "" << "双击总体预览";
+    QTest::newRow("Start") << "cmdStart"
+                           << "开始"
+                           << "开始进行抓取";
+    QTest::newRow("Save")
+        << "cmdSave"
+        << "保存"
+        << "将抓取的图象保存为BMP文件格式（您可以将保存后的BMP图象转换为其他图象格式）";
+    QTest::newRow("Copy") << "cmdCopy"
+                          << "复制"
+                          << "复制抓取的图片";
+    QTest::newRow("Exit") << "Command1"
+                          << "退出"
+                          << "";
+    QTest::newRow("instruction") << "lbl"
+                                 << "点击“开始”，可以抓取当前屏幕上的任何地方，并保存为BMP图象格式"
+                                 << "";
+    QTest::newRow("size caption") << "Label1"
+                                  << "长宽"
+                                  << "";
+    QTest::newRow("size readout") << "lblAfm"
+                                  << "dX X dY"
+                                  << "";
+    QTest::newRow("preview hint") << "Label2"
+                                  << "(双击预览)"
+                                  << "";
+    QTest::newRow("picture") << "picS"
+                             << ""
+                             << "双击总体预览";
 }
 
 void MainWindowTest::textsAreExact()

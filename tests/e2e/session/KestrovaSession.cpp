@@ -4,7 +4,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
-const QString KestrovaSession::greetingTitle = QStringLiteral("Kestrova --- For Win98/ME/NT/2000/XP");
+const QString KestrovaSession::greetingTitle
+    = QStringLiteral("Kestrova --- For Win98/ME/NT/2000/XP");
 const QString KestrovaSession::windowTitle = QStringLiteral("Kestrova");
 
 namespace {
@@ -69,10 +70,7 @@ bool KestrovaSession::start()
     return true;
 }
 
-QRect KestrovaSession::mainClient()
-{
-    return m_x.windowGeometry(m_main);
-}
+QRect KestrovaSession::mainClient() { return m_x.windowGeometry(m_main); }
 
 QSize KestrovaSession::screenSize()
 {
@@ -161,27 +159,12 @@ QImage KestrovaSession::viewport(QSize pictureSize)
     return shot.copy(QRect(area.topLeft() + viewportOrigin(), pictureSize));
 }
 
-QPoint KestrovaSession::startButton()
-{
-    return centreOf(120, 70, 615, 660);
-}
+QPoint KestrovaSession::startButton() { return centreOf(120, 70, 615, 660); }
 
-QPoint KestrovaSession::saveButton()
-{
-    return centreOf(720, 70, 615, 660);
-}
+QPoint KestrovaSession::saveButton() { return centreOf(720, 70, 615, 660); }
 
-QPoint KestrovaSession::copyButton()
-{
-    return centreOf(1320, 70, 615, 660);
-}
+QPoint KestrovaSession::copyButton() { return centreOf(1320, 70, 615, 660); }
 
-QPoint KestrovaSession::exitButton()
-{
-    return centreOf(1920, 70, 495, 660);
-}
+QPoint KestrovaSession::exitButton() { return centreOf(1920, 70, 495, 660); }
 
-void KestrovaSession::settle(int ms)
-{
-    QTest::qWait(ms);
-}
+void KestrovaSession::settle(int ms) { QTest::qWait(ms); }
