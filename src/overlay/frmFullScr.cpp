@@ -151,6 +151,11 @@ void frmFullScr::Form_Load()
 void frmFullScr::Form_Activate()
 {
     CompactSizeGuard();
+    // A gesture that ENTER or ESC cut short never saw its release; it must not go on at the
+    // next capture, where plain pointer moves would otherwise still drag the corners.
+    DrawingBox = false;
+    MovingBox = false;
+    NodeHeld = false;
     PlaceFrame();
     shpBox.setBorderWidth(1);
     setMousePointer(MousePointer::Cross);

@@ -43,6 +43,8 @@ private slots:
     void firstReleaseOfTwoButtonsEndsTheGesture();
     void releaseWithoutAPressLaysTheFrameOut();
     void farOffTheScreen();
+    void gestureCutShortDoesNotGoOnAtTheNextCapture_data();
+    void gestureCutShortDoesNotGoOnAtTheNextCapture();
 };
 
 void PictureMouseTest::gestureTakesTheMarkedRegion_data()
@@ -444,6 +446,45 @@ void PictureMouseTest::farOffTheScreen()
     QImage white(51, 41, QImage::Format_RGB32);
     white.fill(Qt::white);
     QCOMPARE(p.main.picS.picture().convertToFormat(QImage::Format_RGB32), white);
+}
+
+void PictureMouseTest::gestureCutShortDoesNotGoOnAtTheNextCapture_data()
+{
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<Qt::Key>("leaveWith");
+    // Outside the frame a new one is drawn; inside the frame it is carried.
+    QTest::newRow("drawing, then escape") << QPoint(200, 150) << Qt::Key_Escape;
+    QTest::newRow("drawing, then return") << QPoint(200, 150) << Qt::Key_Return;
+    QTest::newRow("moving, then escape") << QPoint(20, 20) << Qt::Key_Escape;
+}
+
+void PictureMouseTest::gestureCutShortDoesNotGoOnAtTheNextCapture()
+{
+    QFETCH(QPoint, press);
+    QFETCH(Qt::Key, leaveWith);
+    ProgramFixture fixture;
+    fixture.start();
+    Program &p = *fixture.program;
+    OverlayMouse mouse(p.overlay);
+    QVERIFY(fixture.capture([&] {
+        mouse.press(press);
+        mouse.move(press + QPoint(30, 20));
+        // The button is still down when the overlay goes.
+        fixture.key(leaveWith);
+    }));
+    QRect before;
+    QRect after;
+    QString state;
+    QVERIFY(fixture.capture([&] {
+        before = OverlayState::selection(p);
+        QTest::mouseMove(p.overlay.pic.contentWidget(), QPoint(300, 250));
+        after = OverlayState::selection(p);
+        state = OverlayState::settled(p);
+        fixture.key(Qt::Key_Escape);
+    }));
+    QCOMPARE(after, before);
+    QCOMPARE(state, QString());
+    QCOMPARE(p.overlay.mousePointer(), forms::MousePointer::Cross);
 }
 
 QTEST_MAIN(PictureMouseTest)
