@@ -315,6 +315,13 @@ void Form::userMoved(const QPoint &framePosition)
     m_top = framePosition.y() * Screen::twipsPerPixelY();
 }
 
+void Form::deactivated()
+{
+    // A form that is being hidden loses the activation too; that is no event of its own.
+    if (m_visible)
+        Form_Deactivate();
+}
+
 void Form::closeRequested(QCloseEvent *event)
 {
     int cancel = 0;

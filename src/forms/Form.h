@@ -132,6 +132,9 @@ protected:
 
     virtual void Form_Load() { }
     virtual void Form_Activate() { }
+    // The shown form is no longer the active window: another window, a message box for one,
+    // has taken the keyboard.
+    virtual void Form_Deactivate() { }
     virtual void Form_Resize() { }
     virtual void Form_QueryUnload([[maybe_unused]] int &cancel, [[maybe_unused]] UnloadMode mode) {
     }
@@ -153,6 +156,7 @@ private:
     void userResized(const QSize &clientPixels);
     void userChangedState(Qt::WindowStates states);
     void userMoved(const QPoint &framePosition);
+    void deactivated();
     void closeRequested(QCloseEvent *event);
     void previewKey(QKeyEvent *event);
     void focusArrived(QObject *widget, Qt::FocusReason reason);

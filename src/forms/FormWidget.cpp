@@ -75,6 +75,8 @@ void FormWidget::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         m_form.userChangedState(windowState());
+    else if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        m_form.deactivated();
 }
 
 void FormWidget::closeEvent(QCloseEvent *event)

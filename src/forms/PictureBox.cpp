@@ -4,6 +4,8 @@
 #include "forms/PictureBoxClient.h"
 #include "forms/PictureBoxFrame.h"
 
+#include <QMetaMethod>
+
 #include <algorithm>
 #include <cstring>
 
@@ -20,8 +22,9 @@ PictureBox::PictureBox(
         &m_image, [this](const QRect &area) { imageWritten(area); });
     setBackColor(systemColor(SystemColor::ButtonFace));
     attachWidget(m_frame, style.takesFocus);
-    // Tab reaches the box, and a left press focuses it through the layer (see the client's
-    // press handler); Qt's own focus on a press of any button is left out.
+    // Tab reaches the box, and a press focuses it through the layer (see the client's press
+    // handler), so that the focus handlers run before the press handler; Qt's own focus on a
+    // press is left out.
     if (style.takesFocus)
         m_frame->setFocusPolicy(Qt::TabFocus);
 }
@@ -65,6 +68,11 @@ bool PictureBox::canHoldImage(std::int64_t width, std::int64_t height)
     constexpr std::int64_t longestSide = std::int64_t(1) << 20;
     return width > 0 && height > 0 && width <= longestSide && height <= longestSide
         && width * height <= mostPixels;
+}
+
+bool PictureBox::handlesDoubleClick() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&PictureBox::doubleClicked));
 }
 
 void PictureBox::applyGeometry()

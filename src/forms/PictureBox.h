@@ -62,6 +62,11 @@ public:
     // takes the machine's whole memory.
     static bool canHoldImage(std::int64_t width, std::int64_t height);
 
+    // Whether the form handles the box's double-click: something is connected to
+    // doubleClicked(). Only then is the second press of a quick pair a double-click instead of a
+    // press.
+    bool handlesDoubleClick() const;
+
 signals:
     void clicked();
     void doubleClicked();

@@ -139,9 +139,9 @@ float PictureBoxClient::unitY(const QMouseEvent *event) const
 void PictureBoxClient::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    // A left press gives the box the focus before its handler runs, whether or not the window
-    // system has activated the window yet; the other buttons leave the focus where it is.
-    if (event->button() == Qt::LeftButton && m_box.takesFocus())
+    // A press of any button gives the box the focus before its handler runs, whether or not the
+    // window system has activated the window yet.
+    if (m_box.takesFocus())
         m_box.setFocus();
     emit m_box.mouseDown(mouseButtonBits(event->button()), shiftState(event->modifiers()),
         unitX(event), unitY(event));
@@ -165,10 +165,16 @@ void PictureBoxClient::mouseReleaseEvent(QMouseEvent *event)
 
 void PictureBoxClient::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // The second press of a double-click is reported as the double-click alone; its release
-    // follows as a normal release.
-    event->accept();
-    emit m_box.doubleClicked();
+    // Qt reports the second press of a quick pair as a double-click instead of a press. Where the
+    // form handles the double-click, that is all the second press does, and its release follows
+    // as a normal release. Everywhere else it is the press it was: a user who clicks and at once
+    // presses again to drag must not lose the second press.
+    if (m_box.handlesDoubleClick()) {
+        event->accept();
+        emit m_box.doubleClicked();
+        return;
+    }
+    mousePressEvent(event);
 }
 
 } // namespace forms

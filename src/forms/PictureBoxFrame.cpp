@@ -43,14 +43,17 @@ void PictureBoxFrame::paintEvent(QPaintEvent *)
 
 void PictureBoxFrame::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && m_box.takesFocus())
+    // A press on the border line reaches no handler, but like every press on the box it gives
+    // the box the focus, whichever button it is.
+    if (m_box.takesFocus())
         m_box.setFocus();
     event->accept();
 }
 
 void PictureBoxFrame::mouseReleaseEvent(QMouseEvent *event) { event->accept(); }
 
-void PictureBoxFrame::mouseDoubleClickEvent(QMouseEvent *event) { event->accept(); }
+// The second press of a quick pair is a press like the first.
+void PictureBoxFrame::mouseDoubleClickEvent(QMouseEvent *event) { mousePressEvent(event); }
 
 void PictureBoxFrame::mouseMoveEvent(QMouseEvent *event) { event->accept(); }
 

@@ -162,6 +162,8 @@ void frmFullScr::Form_Activate()
     Screen::setMousePointer(MousePointer::Default);
 }
 
+void frmFullScr::Form_Deactivate() { endUnreleasedGesture(); }
+
 void frmFullScr::PlaceFrame()
 {
     const forms::PictureBox &corner2 = Node[2];
@@ -190,6 +192,8 @@ void frmFullScr::Form_KeyDown(int &KeyCode, int Shift)
         setCorners(moved);
         PlaceFrame();
     } else if (KeyCode == forms::KeyCode::F1) {
+        // The box takes the mouse: a button released while it is up never reaches the overlay.
+        endUnreleasedGesture();
         forms::MsgBox(HelpText, forms::vbOKOnly);
     }
 }
@@ -197,8 +201,11 @@ void frmFullScr::Form_KeyDown(int &KeyCode, int Shift)
 void frmFullScr::Form_KeyPress(int &KeyAscii)
 {
     if (KeyAscii == forms::KeyCode::Escape) {
+        endGestureWhereShown();
         leave(Snap::False);
     } else if (KeyAscii == forms::KeyCode::Return) {
+        // What the frame shows at this moment is what is taken, also in the middle of a drag.
+        endGestureWhereShown();
         // The hourglass stays until the capture run has copied the region.
         Screen::setMousePointer(MousePointer::Hourglass);
         forms::Application::doEvents();
@@ -235,6 +242,8 @@ void frmFullScr::pic_MouseDown(int Button, int Shift, float X, float Y)
     // Every button marks alike, and the modifier keys change nothing.
     Q_UNUSED(Button);
     Q_UNUSED(Shift);
+    m_pointerX = X;
+    m_pointerY = Y;
     shpBox.setBorderStyle(forms::Shape::Border::Dot);
     if (!overlay::RubberBand::isInside(corners(), X, Y)) {
         // A new frame at the pointer. The handles and the readout stay at the old frame until
@@ -259,6 +268,8 @@ void frmFullScr::pic_MouseMove(int Button, int Shift, float X, float Y)
 {
     Q_UNUSED(Button);
     Q_UNUSED(Shift);
+    m_pointerX = X;
+    m_pointerY = Y;
     // No hover effect: without a press the pointer only passes over the picture.
     if (!DrawingBox && !MovingBox)
         return;
@@ -286,21 +297,10 @@ void frmFullScr::pic_MouseUp(int Button, int Shift, float X, float Y)
 {
     Q_UNUSED(Button);
     Q_UNUSED(Shift);
-    if (DrawingBox) {
-        overlay::Corners drawn = corners();
-        overlay::RubberBand::finish(drawn, X, Y);
-        setCorners(drawn);
-        // PlaceFrame below gives SelWidth and SelHeight their final values.
-        DrawingBox = false;
-    }
-    if (MovingBox) {
-        setCorners(overlay::RubberBand::moved(
-            corners(), double(MoveLastX) - MoveStartX, double(MoveLastY) - MoveStartY));
-        MoveLastX = 0;
-        MoveLastY = 0;
-        MovingBox = false;
-        setMousePointer(MousePointer::Cross);
-    }
+    if (DrawingBox)
+        finishDrawing(X, Y);
+    if (MovingBox)
+        finishMoving(double(MoveLastX) - MoveStartX, double(MoveLastY) - MoveStartY);
     // Also a release with nothing in progress - a button that was already down when the overlay
     // appeared - lays the selection out again, so that every release leaves a solid frame with
     // its handles and readout on the corners.
@@ -349,6 +349,54 @@ void frmFullScr::Node_MouseUp(int Index, int Button, int Shift, float X, float Y
     if (Button != leftButton)
         return;
     PlaceFrame();
+    NodeHeld = false;
+}
+
+void frmFullScr::finishDrawing(float X, float Y)
+{
+    overlay::Corners drawn = corners();
+    overlay::RubberBand::finish(drawn, X, Y);
+    setCorners(drawn);
+    // PlaceFrame gives SelWidth and SelHeight their final values.
+    DrawingBox = false;
+}
+
+void frmFullScr::finishMoving(double dx, double dy)
+{
+    setCorners(overlay::RubberBand::moved(corners(), dx, dy));
+    MoveLastX = 0;
+    MoveLastY = 0;
+    MovingBox = false;
+    setMousePointer(MousePointer::Cross);
+}
+
+void frmFullScr::endUnreleasedGesture()
+{
+    // The release is taken to happen where the picture last saw the pointer; a handle's
+    // release does not depend on the place.
+    if (DrawingBox || MovingBox)
+        pic_MouseUp(leftButton, 0, m_pointerX, m_pointerY);
+    if (NodeHeld)
+        Node_MouseUp(CurNode, leftButton, 0, 0, 0);
+}
+
+void frmFullScr::endGestureWhereShown()
+{
+    if (!DrawingBox && !MovingBox && !NodeHeld)
+        return;
+    // A carried frame has followed the pointer; the corners go where the frame shows them. (A
+    // key pressed during the carry lays the frame out at the corners, and until the next motion
+    // it shows no carry at all.)
+    if (MovingBox)
+        finishMoving(shpBox.left() - m_snap.SelX1, shpBox.top() - m_snap.SelY1);
+    if (DrawingBox) {
+        // A frame being drawn shows the plain distances between its corners, and SelWidth and
+        // SelHeight hold just those: they are taken as they are, without the release's rules.
+        DrawingBox = false;
+        shpBox.setBorderStyle(forms::Shape::Border::Solid);
+    } else {
+        PlaceFrame();
+    }
     NodeHeld = false;
 }
 

@@ -49,6 +49,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
+    void Form_Deactivate() override;
     void Form_KeyDown(int &KeyCode, int Shift) override;
     void Form_KeyPress(int &KeyAscii) override;
     void Form_QueryUnload(int &Cancel, forms::UnloadMode mode) override;
@@ -64,9 +65,21 @@ private:
     void Node_MouseMove(int Index, int Button, int Shift, float X, float Y);
     void Node_MouseUp(int Index, int Button, int Shift, float X, float Y);
 
+    void finishDrawing(float X, float Y);
+    void finishMoving(double dx, double dy);
+    // A gesture whose release will never reach the overlay - a box came up over it, or another
+    // window took the activation - ends here as that release would have ended it.
+    void endUnreleasedGesture();
+    // ENTER and ESC end a gesture first, keeping the selection that the frame shows.
+    void endGestureWhereShown();
+
     overlay::Corners corners() const;
     void setCorners(const overlay::Corners &corners);
     void leave(std::int16_t accepted);
+
+    // Where the picture last saw the pointer, for a release that never comes.
+    float m_pointerX = 0;
+    float m_pointerY = 0;
 
     Snap &m_snap;
     frmSnap &m_main;

@@ -49,8 +49,8 @@ private slots:
     void pressedHandleBecomesGreenAndCurrent_data();
     void pressedHandleBecomesGreenAndCurrent();
     void onlyTheFrameFollowsUntilTheRelease();
-    void otherButtonsOnAHandleDoNothing_data();
-    void otherButtonsOnAHandleDoNothing();
+    void otherButtonsOnAHandleOnlyFocusIt_data();
+    void otherButtonsOnAHandleOnlyFocusIt();
     void cornerFollowsOnlyWhileTheLeftButtonIsHeldAlone();
     void keysDuringADrag();
     void releaseOnAHandleWithoutAPress_data();
@@ -187,14 +187,14 @@ void HandleMouseTest::onlyTheFrameFollowsUntilTheRelease()
     QCOMPARE(p.overlay.lblSize.caption(), QStringLiteral(" 52 x 52 "));
 }
 
-void HandleMouseTest::otherButtonsOnAHandleDoNothing_data()
+void HandleMouseTest::otherButtonsOnAHandleOnlyFocusIt_data()
 {
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::newRow("right") << Qt::RightButton;
     QTest::newRow("middle") << Qt::MiddleButton;
 }
 
-void HandleMouseTest::otherButtonsOnAHandleDoNothing()
+void HandleMouseTest::otherButtonsOnAHandleOnlyFocusIt()
 {
     QFETCH(Qt::MouseButton, button);
     ProgramFixture fixture;
@@ -206,10 +206,16 @@ void HandleMouseTest::otherButtonsOnAHandleDoNothing()
     QList<QPoint> marksWhileHeld;
     QRect frameWhileHeld;
     QList<QPoint> after;
+    int currentAtPress = -1;
+    QList<QColor> coloursAtPress;
+    int currentAfter = -1;
     QVERIFY(fixture.capture([&] {
         mouse.drag(frameDraw);
         before = OverlayState::marks(p);
+        // Handle 0 is the current one until the press makes handle 2 current.
         mouse.pressHandle(2, grips[2], button);
+        currentAtPress = p.overlay.CurNode;
+        coloursAtPress = handleColours(p);
         mouse.moveOnHandle(2, QPoint(146, 146));
         const frmFullScr &o = p.overlay;
         // Neither the handle nor the picture under it took the press.
@@ -221,8 +227,12 @@ void HandleMouseTest::otherButtonsOnAHandleDoNothing()
         frameWhileHeld = o.shpBox.pixelRect();
         mouse.releaseHandle(2, QPoint(146, 146), button);
         after = OverlayState::marks(p);
+        currentAfter = p.overlay.CurNode;
         fixture.key(Qt::Key_Return);
     }));
+    QCOMPARE(currentAtPress, 2);
+    QCOMPARE(coloursAtPress, onlyGreen(2));
+    QCOMPARE(currentAfter, 2);
     QCOMPARE(whileHeld, QStringList());
     QCOMPARE(marksWhileHeld, before);
     QCOMPARE(frameWhileHeld, QRect(100, 100, 41, 31));

@@ -1,6 +1,7 @@
 #include "ProgramFixture.h"
 #include "ScriptedDialog.h"
 #include "SelectionKeys.h"
+#include "WindowMouse.h"
 
 #include "forms/Colors.h"
 #include "forms/Units.h"
@@ -53,6 +54,7 @@ class PreviewTest : public QObject
 
 private slots:
     void opensOnceOnDoubleClick();
+    void quickPairOfPressesIsOneDoubleClick();
     void closesOrStaysOpen_data();
     void closesOrStaysOpen();
     void reopensSizedForTheNewPicture();
@@ -85,6 +87,28 @@ void PreviewTest::opensOnceOnDoubleClick()
     QCOMPARE(visiblePreviews(), QList<QWidget *> { window });
     QCOMPARE(window->geometry(), placed);
     QCOMPARE(first->width(), width);
+}
+
+void PreviewTest::quickPairOfPressesIsOneDoubleClick()
+{
+    ProgramFixture fixture;
+    fixture.start();
+    Program &p = *fixture.program;
+    QVERIFY(SelectionKeys::take(fixture, smallRegion));
+    int doubleClicks = 0;
+    QObject::connect(&p.main.picS, &forms::PictureBox::doubleClicked, &p.main,
+        [&doubleClicks] { ++doubleClicks; });
+    {
+        // Through the window system's path, where Qt itself tells the double-click.
+        WindowMouse mouse(p.main.picS.contentWidget());
+        mouse.click({ 3, 3 });
+        mouse.wait(100);
+        mouse.click({ 3, 3 });
+    }
+    settle();
+    QCOMPARE(doubleClicks, 1);
+    QVERIFY(p.preview.isOpen());
+    QCOMPARE(visiblePreviews().size(), 1);
 }
 
 void PreviewTest::closesOrStaysOpen_data()
