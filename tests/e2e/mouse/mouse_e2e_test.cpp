@@ -3,6 +3,7 @@
 #include "support/ImageComparison.h"
 #include "support/ScreenshotArchive.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using Path = QList<QPoint>;
@@ -58,6 +59,9 @@ class MouseE2eTest : public QObject
 private slots:
     void gestureTakesTheMarkedPixels_data();
     void gestureTakesTheMarkedPixels();
+    void quickSecondPressIsNotLost_data();
+    void quickSecondPressIsNotLost();
+    void returnWhileCarryingTakesWhatTheFrameShows();
 };
 
 void MouseE2eTest::gestureTakesTheMarkedPixels_data()
@@ -133,6 +137,98 @@ void MouseE2eTest::gestureTakesTheMarkedPixels()
     QVERIFY2(session.finishCapture(QStringLiteral("Return")), qPrintable(session.error()));
     const QImage shown = session.viewport(region.size());
     ScreenshotArchive::save(shown, QStringLiteral("mouse-%1-picture").arg(name));
+    const auto outcome = ImageComparison::againstPattern(shown, region.topLeft());
+    QVERIFY2(outcome.matches, qPrintable(outcome.message));
+}
+
+void MouseE2eTest::quickSecondPressIsNotLost_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QRect>("region");
+    QTest::addColumn<QRect>("heldLine");
+    // One xdotool command each, so that the second press follows the click by 100 ms as a
+    // user's would, however busy the machine is. A click outside the first selection leaves
+    // the square (382, 282)-(417, 317); the second press lands inside it and carries it 30
+    // right and 20 down.
+    QTest::newRow("square of a click")
+        << QStringLiteral("mousemove 400 300 click 1 sleep 0.1 mousedown 1 sleep 0.05 "
+                          "mousemove 415 310 sleep 0.05 mousemove 430 320")
+        << QRect(412, 302, 36, 36) << QRect(420, 302, 20, 1);
+    // Handle 2 of the first selection stands at (37, 36): clicked, then at once dragged until
+    // the pointer is at (100, 80), with corner 2 five pixels beyond it.
+    QTest::newRow("handle clicked and dragged at once")
+        << QStringLiteral("mousemove 40 40 click 1 sleep 0.1 mousedown 1 sleep 0.05 "
+                          "mousemove 70 60 sleep 0.05 mousemove 100 80")
+        << QRect(5, 4, 101, 82) << QRect(50, 4, 40, 1);
+}
+
+void MouseE2eTest::quickSecondPressIsNotLost()
+{
+    QFETCH(QString, input);
+    QFETCH(QRect, region);
+    QFETCH(QRect, heldLine);
+    const QString name
+        = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+
+    KestrovaSession session;
+    QVERIFY2(session.start(), qPrintable(session.error()));
+    QVERIFY2(session.startCapture(), qPrintable(session.error()));
+    XTool &x = session.x();
+    // A failed check must not leave the button down for the tests that follow.
+    bool buttonDown = true;
+    const auto letGo = qScopeGuard([&x, &buttonDown] {
+        if (buttonDown)
+            x.mouseUp();
+    });
+    const XTool::Result typed = x.run(QStringLiteral("xdotool"), input.split(QLatin1Char(' ')));
+    QVERIFY2(typed.ok(), typed.errors.constData());
+    KestrovaSession::settle(200);
+    const QImage held = x.screenshot();
+    ScreenshotArchive::save(held, QStringLiteral("quick-press-%1-held").arg(name));
+    // The frame follows the second press's drag and is dotted while the button is down.
+    QCOMPARE(lineLook(held, heldLine), QStringLiteral("dotted"));
+    buttonDown = false;
+    QVERIFY2(x.mouseUp(), qPrintable(x.lastError()));
+    KestrovaSession::settle(200);
+    QCOMPARE(lineLook(x.screenshot(), heldLine), QStringLiteral("solid"));
+
+    QVERIFY2(session.finishCapture(QStringLiteral("Return")), qPrintable(session.error()));
+    const QImage shown = session.viewport(region.size());
+    ScreenshotArchive::save(shown, QStringLiteral("quick-press-%1-picture").arg(name));
+    const auto outcome = ImageComparison::againstPattern(shown, region.topLeft());
+    QVERIFY2(outcome.matches, qPrintable(outcome.message));
+}
+
+void MouseE2eTest::returnWhileCarryingTakesWhatTheFrameShows()
+{
+    KestrovaSession session;
+    QVERIFY2(session.start(), qPrintable(session.error()));
+    QVERIFY2(session.startCapture(), qPrintable(session.error()));
+    XTool &x = session.x();
+    // The first selection (5, 4)-(42, 41) picked up and carried 100 right and 70 down; Return
+    // comes while the button is still down.
+    bool buttonDown = true;
+    const auto letGo = qScopeGuard([&x, &buttonDown] {
+        if (buttonDown)
+            x.mouseUp();
+    });
+    const XTool::Result carried = x.run(QStringLiteral("xdotool"),
+        QStringLiteral("mousemove 20 20 mousedown 1 sleep 0.05 mousemove 60 50 sleep 0.05 "
+                       "mousemove 120 90")
+            .split(QLatin1Char(' ')));
+    QVERIFY2(carried.ok(), carried.errors.constData());
+    KestrovaSession::settle(200);
+    const QImage held = x.screenshot();
+    ScreenshotArchive::save(held, QStringLiteral("return-while-carrying-held"));
+    const QRect region(105, 74, 38, 38);
+    QCOMPARE(lineLook(held, QRect(112, 74, 24, 1)), QStringLiteral("dotted"));
+
+    QVERIFY2(session.finishCapture(QStringLiteral("Return")), qPrintable(session.error()));
+    buttonDown = false;
+    QVERIFY2(x.mouseUp(), qPrintable(x.lastError()));
+    KestrovaSession::settle(200);
+    const QImage shown = session.viewport(region.size());
+    ScreenshotArchive::save(shown, QStringLiteral("return-while-carrying-picture"));
     const auto outcome = ImageComparison::againstPattern(shown, region.topLeft());
     QVERIFY2(outcome.matches, qPrintable(outcome.message));
 }
