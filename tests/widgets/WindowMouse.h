@@ -36,6 +36,9 @@ public:
     void click(QPoint at, Qt::MouseButton button = Qt::LeftButton);
 
     Qt::MouseButtons held() const { return m_held; }
+    // Lets go of every button without a word to the program, as when the buttons are released
+    // over a window that holds the mouse in its place.
+    void forgetButtons() { m_held = Qt::NoButton; }
     // The longest time between the two presses of a double-click.
     static int doubleClickInterval();
 
