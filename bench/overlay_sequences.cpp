@@ -21,6 +21,18 @@ namespace {
 
 constexpr int sequencesPerCapture = 25;
 
+// Qt's offscreen platform says on every modal window the runner shows that it cannot raise
+// windows; the figures should not drown in that.
+QtMessageHandler standardHandler = nullptr;
+
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("does not support raise()")))
+        return;
+    if (standardHandler)
+        standardHandler(type, context, message);
+}
+
 int argument(int argc, char **argv, int index, int fallback)
 {
     return argc > index ? std::atoi(argv[index]) : fallback;
@@ -36,6 +48,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication application(argc, argv);
+    standardHandler = qInstallMessageHandler(quietHandler);
 
     QElapsedTimer clock;
     clock.start();
