@@ -62,6 +62,7 @@ private slots:
     void quickSecondPressIsNotLost_data();
     void quickSecondPressIsNotLost();
     void returnWhileCarryingTakesWhatTheFrameShows();
+    void releaseWhileTheHelpBoxIsUpEndsTheGesture();
 };
 
 void MouseE2eTest::gestureTakesTheMarkedPixels_data()
@@ -229,6 +230,47 @@ void MouseE2eTest::returnWhileCarryingTakesWhatTheFrameShows()
     KestrovaSession::settle(200);
     const QImage shown = session.viewport(region.size());
     ScreenshotArchive::save(shown, QStringLiteral("return-while-carrying-picture"));
+    const auto outcome = ImageComparison::againstPattern(shown, region.topLeft());
+    QVERIFY2(outcome.matches, qPrintable(outcome.message));
+}
+
+void MouseE2eTest::releaseWhileTheHelpBoxIsUpEndsTheGesture()
+{
+    KestrovaSession session;
+    QVERIFY2(session.start(), qPrintable(session.error()));
+    QVERIFY2(session.startCapture(), qPrintable(session.error()));
+    XTool &x = session.x();
+    bool buttonDown = true;
+    const auto letGo = qScopeGuard([&x, &buttonDown] {
+        if (buttonDown)
+            x.mouseUp();
+    });
+    // The first selection carried 100 right and 70 down, then F1 while the button is held; the
+    // button is let go over the help box, which Return then closes.
+    const XTool::Result carried = x.run(QStringLiteral("xdotool"),
+        QStringLiteral("mousemove 20 20 mousedown 1 sleep 0.05 mousemove 60 50 sleep 0.05 "
+                       "mousemove 120 90 sleep 0.1 key F1")
+            .split(QLatin1Char(' ')));
+    QVERIFY2(carried.ok(), carried.errors.constData());
+    KestrovaSession::settle(500);
+    ScreenshotArchive::save(x.screenshot(), QStringLiteral("help-box-over-a-carry"));
+    buttonDown = false;
+    QVERIFY2(x.mouseUp(), qPrintable(x.lastError()));
+    KestrovaSession::settle(200);
+    QVERIFY2(x.key(QStringLiteral("Return")), qPrintable(x.lastError()));
+    KestrovaSession::settle(300);
+    // Plain pointer moves carry nothing any more: the frame stays where the carry ended.
+    QVERIFY2(x.mouseMove(200, 200), qPrintable(x.lastError()));
+    KestrovaSession::settle(100);
+    QVERIFY2(x.mouseMove(260, 230), qPrintable(x.lastError()));
+    KestrovaSession::settle(200);
+    const QImage after = x.screenshot();
+    ScreenshotArchive::save(after, QStringLiteral("help-box-closed-pointer-moved"));
+    const QRect region(105, 74, 38, 38);
+    QCOMPARE(lineLook(after, QRect(112, 74, 24, 1)), QStringLiteral("solid"));
+
+    QVERIFY2(session.finishCapture(QStringLiteral("Return")), qPrintable(session.error()));
+    const QImage shown = session.viewport(region.size());
     const auto outcome = ImageComparison::againstPattern(shown, region.topLeft());
     QVERIFY2(outcome.matches, qPrintable(outcome.message));
 }
