@@ -234,6 +234,19 @@ std::vector<std::uint32_t> XSession::screen()
     return pixels;
 }
 
+std::optional<double> XSession::timeScreenRead()
+{
+    const double asked = clock_ms::now();
+    ReplyPointer<xcb_get_image_reply_t> reply(xcb_get_image_reply(m_connection,
+        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, 0, 0, std::uint16_t(m_width),
+            std::uint16_t(m_height), ~0u),
+        nullptr));
+    const double got = clock_ms::now();
+    if (!reply)
+        return std::nullopt;
+    return got - asked;
+}
+
 std::optional<std::pair<int, int>> XSession::origin(xcb_window_t window)
 {
     ReplyPointer<xcb_translate_coordinates_reply_t> reply(xcb_translate_coordinates_reply(

@@ -52,6 +52,9 @@ public:
     std::optional<double> waitUntil(const std::function<bool()> &ready, double deadline);
     // The whole screen read with one core GetImage, as 0xRRGGBB values, row by row.
     std::vector<std::uint32_t> screen();
+    // How long one core GetImage of the whole screen takes, from the request to the whole
+    // reply in memory; empty if it fails.
+    std::optional<double> timeScreenRead();
 
     // The position on the screen of a window's (0, 0).
     std::optional<std::pair<int, int>> origin(xcb_window_t window);

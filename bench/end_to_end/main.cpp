@@ -33,11 +33,8 @@ void measureReferences(Figures &figures, std::size_t bytes)
     {
         // A connection of its own, so that nothing of the watcher's is warm.
         XSession fresh;
-        const double asked = clock_ms::now();
-        const std::vector<std::uint32_t> pixels = fresh.screen();
-        const double got = clock_ms::now();
-        if (!pixels.empty())
-            figures.addTime("reference: cold xcb_get_image of the root", got - asked);
+        if (const auto read = fresh.timeScreenRead())
+            figures.addTime("reference: cold xcb_get_image of the root", *read);
     }
     std::vector<char> source(bytes, 1);
     {
