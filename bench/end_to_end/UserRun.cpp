@@ -156,7 +156,7 @@ bool UserRun::run(const std::string &binary, const std::string &fileName)
     pause(100);
 
     const bool ok
-        = greetingToMain() && firstCapture() && secondCapture() && preview() && save(fileName);
+        = greetingToMain() && firstCapture() && preview() && secondCapture() && save(fileName);
     if (ok) {
         clickInMain(exitX, buttonY);
         stop();

@@ -11,10 +11,10 @@
 class Figures;
 
 // One run of the real program, driven as a user drives it: start it, answer the greeting, Start,
-// mark the whole screen and take it with Return, Start again and take the frame one pixel
-// further right, open the
-// preview, save the picture, exit. Each step is timed on the X protocol from the input that
-// begins it to what the user sees; the program's memory is read once every state has settled.
+// mark the whole screen and take it with Return, open the preview, Start again (which closes
+// the preview) and take the frame one pixel further right, save the picture, exit. Each step is
+// timed on the X protocol from the input that begins it to what the user sees; the program's memory
+// is read once every state has settled.
 class UserRun
 {
 public:

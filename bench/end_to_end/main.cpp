@@ -4,7 +4,7 @@
 //   end_to_end_bench KESTROVA_BINARY [runs] [folder]
 //
 // Every run starts the program afresh and goes: greeting, main window, Start, a whole-screen
-// frame taken with Return, Start again and Return, the preview, Save. Each figure is the time
+// frame taken with Return, the preview, Start again and Return, Save. Each figure is the time
 // from the input that begins a step (process start, XTEST click or key) to what the user sees:
 // a window mapped on the root (MapNotify), the overlay's frame over the frozen desktop or the
 // picture in the main window (read pixel by pixel), the saved file complete on disk. Memory is
