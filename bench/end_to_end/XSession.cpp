@@ -247,6 +247,43 @@ std::optional<double> XSession::timeScreenRead()
     return got - asked;
 }
 
+bool XSession::paintDesktop()
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    if (screen->root_depth != 24)
+        return false;
+    const xcb_pixmap_t pixmap = xcb_generate_id(m_connection);
+    xcb_create_pixmap(
+        m_connection, 24, pixmap, m_root, std::uint16_t(m_width), std::uint16_t(m_height));
+    const xcb_gcontext_t context = xcb_generate_id(m_connection);
+    xcb_create_gc(m_connection, context, pixmap, 0, nullptr);
+    // Rows in bands that fit in one request.
+    const std::size_t limit = std::size_t(xcb_get_maximum_request_length(m_connection)) * 4 - 64;
+    const int bandRows = std::max(1, int(limit / (std::size_t(m_width) * 4)));
+    std::vector<std::uint32_t> band;
+    for (int top = 0; top < m_height; top += bandRows) {
+        const int rows = std::min(bandRows, m_height - top);
+        band.resize(std::size_t(rows) * std::size_t(m_width));
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < m_width; ++x) {
+                const std::uint32_t row = std::uint32_t(top + y);
+                band[std::size_t(y) * std::size_t(m_width) + std::size_t(x)]
+                    = ((std::uint32_t(x) & 0xff) << 16) | ((row & 0xff) << 8)
+                    | (((std::uint32_t(x) >> 8) * 7 + (row >> 8) * 13) & 0xff);
+            }
+        }
+        xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, context,
+            std::uint16_t(m_width), std::uint16_t(rows), 0, std::int16_t(top), 0, 24,
+            std::uint32_t(band.size() * 4), reinterpret_cast<const std::uint8_t *>(band.data()));
+    }
+    xcb_change_window_attributes(m_connection, m_root, XCB_CW_BACK_PIXMAP, &pixmap);
+    xcb_clear_area(m_connection, 0, m_root, 0, 0, 0, 0);
+    xcb_free_gc(m_connection, context);
+    xcb_free_pixmap(m_connection, pixmap);
+    sync();
+    return !xcb_connection_has_error(m_connection);
+}
+
 std::optional<std::pair<int, int>> XSession::origin(xcb_window_t window)
 {
     ReplyPointer<xcb_translate_coordinates_reply_t> reply(xcb_translate_coordinates_reply(

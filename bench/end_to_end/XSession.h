@@ -56,6 +56,10 @@ public:
     // reply in memory; empty if it fails.
     std::optional<double> timeScreenRead();
 
+    // Puts a picture on the root window whose neighbouring pixels all differ, for screens larger
+    // than the tests' pattern covers; false if the server refused it.
+    bool paintDesktop();
+
     // The position on the screen of a window's (0, 0).
     std::optional<std::pair<int, int>> origin(xcb_window_t window);
     // The client window below a frame that has the given title, or 0.

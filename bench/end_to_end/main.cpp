@@ -78,6 +78,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "end_to_end_bench: no X display\n");
         return 1;
     }
+    // Screens larger than the tests' pattern get a desktop of the benchmark's own.
+    const char *paint = std::getenv("KESTROVA_BENCH_PAINT_DESKTOP");
+    if (paint && *paint && !x.paintDesktop()) {
+        std::fprintf(stderr, "end_to_end_bench: cannot paint the desktop\n");
+        return 1;
+    }
     // The desktop before the program runs: what the frozen overlay and the pictures must show.
     const std::vector<std::uint32_t> desktop = x.screen();
     if (desktop.empty()) {
