@@ -60,6 +60,7 @@ void CaptureRun::TakeRegion()
     const int height = m_snap.SelHeight;
     // A picture too large to be held leaves the previous picture and everything else as it was.
     if (forms::PictureBox::canHoldImage(width, height)) {
+        ReleaseSameSizePicture(width, height);
         // One picture pixel is one screen pixel, whatever the display's twips per pixel.
         m_main.picS.setWidth(width * Screen::twipsPerPixelX());
         m_main.picS.setHeight(height * Screen::twipsPerPixelY());
@@ -83,6 +84,16 @@ void CaptureRun::TakeRegion()
             forms::numberText(width) + QStringLiteral(" x") + forms::numberText(height));
     }
     Screen::setMousePointer(MousePointer::Default);
+}
+
+void CaptureRun::ReleaseSameSizePicture(int width, int height)
+{
+    // A new picture of the old one's size is made in the old one's memory: no second picture's
+    // worth is held, and nothing is copied only to be cleared. At another size the old picture
+    // stays until the new one has been made, so that one too large to allocate leaves it as it
+    // was.
+    if (m_main.picS.picture().size() == QSize(width, height))
+        m_main.picS.setPicture(QImage());
 }
 
 void CaptureRun::StartUp()

@@ -22,6 +22,7 @@ public:
 
 private:
     void TakeRegion();
+    void ReleaseSameSizePicture(int width, int height);
 
     Snap &m_snap;
     frmSnap &m_main;

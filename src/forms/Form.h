@@ -144,6 +144,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void releaseBackingStore();
     friend class FormWidget;
     friend class KeyPreviewFilter;
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace forms {
 
@@ -19,7 +20,8 @@ PictureBox::PictureBox(
     m_frame = new PictureBoxFrame(*this, container.contentWidget());
     m_client = new PictureBoxClient(*this, m_frame);
     m_surface = std::make_unique<platform::ImageSurface>(
-        &m_image, [this](const QRect &area) { imageWritten(area); });
+        platform::ImageSurface::ImageAccess([this] { return &persistentImage(); }),
+        [this](const QRect &area) { imageWritten(area); });
     setBackColor(systemColor(SystemColor::ButtonFace));
     attachWidget(m_frame, style.takesFocus);
     // Tab reaches the box, and a press focuses it through the layer (see the client's press
@@ -54,8 +56,16 @@ platform::Surface *PictureBox::hDC() { return m_surface.get(); }
 
 void PictureBox::cls()
 {
-    if (m_image.isNull())
+    const QSize size = m_pendingSize.isValid() ? m_pendingSize : m_image.size();
+    if (size.isEmpty())
         return;
+    if (m_pendingSize.isValid() || !m_image.isDetached()) {
+        QImage next(size, QImage::Format_RGB32);
+        // Too large to allocate: the box keeps the image it had, cleared.
+        if (!next.isNull())
+            m_image = std::move(next);
+        m_pendingSize = QSize();
+    }
     m_image.fill(backColor());
     m_client->update();
 }
@@ -87,6 +97,8 @@ void PictureBox::applyGeometry()
 
 void PictureBox::applyColors()
 {
+    // A resize still pending fills its new parts with the colour the box had when it was resized.
+    persistentImage();
     QPalette palette = m_frame->palette();
     palette.setColor(QPalette::Window, backColor());
     palette.setColor(QPalette::WindowText, foreColor());
@@ -102,11 +114,17 @@ void PictureBox::resizeImage()
     // box keeps every pixel, also those under the right and bottom border lines.
     const QRect outer = pixelRect();
     const QSize wanted(std::max(1, outer.width()), std::max(1, outer.height()));
-    if (m_image.size() == wanted)
-        return;
+    m_pendingSize = m_image.size() == wanted ? QSize() : wanted;
+}
+
+QImage &PictureBox::persistentImage() const
+{
+    if (!m_pendingSize.isValid())
+        return m_image;
+    const QSize wanted = std::exchange(m_pendingSize, QSize());
     QImage next(wanted, QImage::Format_RGB32);
     if (next.isNull())
-        return; // Too large to allocate: the box keeps the image it had.
+        return m_image; // Too large to allocate: the box keeps the image it had.
     next.fill(backColor());
     if (!m_image.isNull()) {
         const int columns = std::min(m_image.width(), next.width());
@@ -116,6 +134,7 @@ void PictureBox::resizeImage()
             std::memcpy(next.scanLine(y), m_image.constScanLine(y), bytes);
     }
     m_image = std::move(next);
+    return m_image;
 }
 
 void PictureBox::imageWritten(const QRect &area) { m_client->update(area); }

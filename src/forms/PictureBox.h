@@ -51,10 +51,12 @@ public:
     QImage picture() const { return m_picture; }
     void setPicture(const QImage &picture);
     // The persistent image as a picture: what has been copied or drawn onto the box.
-    QImage image() const { return m_image; }
+    QImage image() const { return persistentImage(); }
     // The drawing surface that writes into the persistent image.
     platform::Surface *hDC();
-    // Clears the persistent image to the background colour.
+    // Clears the persistent image to the background colour. No old pixel is copied on the way:
+    // an image that has to be remade for a new size, or whose pixels a picture still shares,
+    // is replaced by a new one, and the picture keeps the old pixels.
     void cls();
 
     // Whether a persistent image of this many pixels may be made. Larger pictures are refused
@@ -82,13 +84,19 @@ private:
     friend class PictureBoxClient;
 
     void resizeImage();
+    // The persistent image at the box's current size, remade first if the box was resized.
+    QImage &persistentImage() const;
     void imageWritten(const QRect &area);
 
     Style m_style;
     PictureBoxFrame *m_frame = nullptr;
     PictureBoxClient *m_client = nullptr;
     QImage m_picture;
-    QImage m_image;
+    // Remade lazily: a resize only records the size it needs (m_pendingSize), and the image
+    // follows when it is next used, so that a width and a height set one after the other make
+    // one new image, and a clearing that comes next copies nothing.
+    mutable QImage m_image;
+    mutable QSize m_pendingSize;
     std::unique_ptr<platform::ImageSurface> m_surface;
 };
 

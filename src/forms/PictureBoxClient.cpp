@@ -45,7 +45,7 @@ void PictureBoxClient::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const QRegion area = event->region();
-    if (m_box.style().autoRedraw && !m_box.m_image.isNull()) {
+    if (m_box.style().autoRedraw && !m_box.persistentImage().isNull()) {
         // Only the parts asked for are painted: moving the frame over a large picture repaints
         // thin strips, never the whole picture. What no shape covers comes straight from the
         // persistent image; a thin part with a shape on it - the old and the new outline side
@@ -78,7 +78,7 @@ void PictureBoxClient::paintPlain(QPainter &painter, const QRect &piece) const
     // event's clip alone, which for a moving frame is a tall and thin ring, Qt walks that whole
     // ring for every call, and on a 4K screen one motion of the frame would cost a third of
     // repainting the whole picture. A large piece is drawn fastest under the paint event's clip.
-    const QImage &image = m_box.m_image;
+    const QImage &image = m_box.persistentImage();
     if (isThin(piece))
         painter.setClipRect(piece);
     else
@@ -96,7 +96,7 @@ void PictureBoxClient::paintComposed(QPainter &painter, const QRect &piece) cons
     // beyond it, the shapes over both - and then drawn in one go: the painter's own inverting
     // raster operation costs several times as much per line. Such a piece is a strip of an
     // outline or two, so it always gets a clip of its own.
-    const QImage &image = m_box.m_image;
+    const QImage &image = m_box.persistentImage();
     QImage pixels(piece.size(), QImage::Format_RGB32);
     if (pixels.isNull())
         return;

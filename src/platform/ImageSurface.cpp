@@ -8,35 +8,45 @@
 namespace platform {
 
 ImageSurface::ImageSurface(QImage *image, WrittenHandler onWritten)
-    : m_image(image)
+    : ImageSurface(ImageAccess([image] { return image; }), std::move(onWritten))
+{
+}
+
+ImageSurface::ImageSurface(ImageAccess image, WrittenHandler onWritten)
+    : m_image(std::move(image))
     , m_onWritten(std::move(onWritten))
 {
 }
 
-QRect ImageSurface::bounds() const { return m_image ? m_image->rect() : QRect(); }
+QRect ImageSurface::bounds() const
+{
+    const QImage *image = m_image();
+    return image ? image->rect() : QRect();
+}
 
 bool ImageSurface::readInto(const QRect &area, QImage &target, QPoint at)
 {
-    if (!m_image || m_image->isNull() || area.isEmpty())
+    QImage *image = m_image();
+    if (!image || image->isNull() || area.isEmpty())
         return false;
     const QRect targetArea(at, area.size());
-    if (!m_image->rect().contains(area) || !target.rect().contains(targetArea))
+    if (!image->rect().contains(area) || !target.rect().contains(targetArea))
         return false;
 
-    if (target.format() != m_image->format() || m_image->depth() % 8 != 0) {
+    if (target.format() != image->format() || image->depth() % 8 != 0) {
         // Pictures of another format are rare (the program keeps every picture in RGB32), so
         // they take the general way, which converts while it draws.
         QPainter painter(&target);
         if (!painter.isActive())
             return false;
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(at, *m_image, area);
+        painter.drawImage(at, *image, area);
         return true;
     }
 
-    const qsizetype pixelBytes = m_image->depth() / 8;
+    const qsizetype pixelBytes = image->depth() / 8;
     const qsizetype rowBytes = qsizetype(area.width()) * pixelBytes;
-    if (&target == m_image) {
+    if (&target == image) {
         // A copy within one picture may overlap itself. Rows are taken in the order that reads
         // each source row before it is overwritten, and memmove copes with overlap inside a row.
         const bool upwards = at.y() > area.y();
@@ -49,7 +59,7 @@ bool ImageSurface::readInto(const QRect &area, QImage &target, QPoint at)
         return true;
     }
 
-    const QImage &source = *m_image;
+    const QImage &source = *image;
     for (int row = 0; row < area.height(); ++row) {
         std::memcpy(target.scanLine(at.y() + row) + at.x() * pixelBytes,
             source.constScanLine(area.y() + row) + area.x() * pixelBytes, std::size_t(rowBytes));
@@ -57,7 +67,7 @@ bool ImageSurface::readInto(const QRect &area, QImage &target, QPoint at)
     return true;
 }
 
-QImage *ImageSurface::writableImage() { return m_image; }
+QImage *ImageSurface::writableImage() { return m_image(); }
 
 void ImageSurface::written(const QRect &area)
 {

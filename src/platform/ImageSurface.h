@@ -12,8 +12,12 @@ class ImageSurface : public Surface
 {
 public:
     using WrittenHandler = std::function<void(const QRect &)>;
+    // Gives the image each time the surface is used, for a holder that makes its image only
+    // when it is needed.
+    using ImageAccess = std::function<QImage *()>;
 
     explicit ImageSurface(QImage *image, WrittenHandler onWritten = {});
+    explicit ImageSurface(ImageAccess image, WrittenHandler onWritten = {});
 
     QRect bounds() const override;
     bool readInto(const QRect &area, QImage &target, QPoint at) override;
@@ -21,7 +25,7 @@ public:
     void written(const QRect &area) override;
 
 private:
-    QImage *m_image;
+    ImageAccess m_image;
     WrittenHandler m_onWritten;
 };
 

@@ -15,8 +15,10 @@ namespace platform {
 namespace {
 
     // A shared segment is kept between reads; larger areas are read in bands of at most this
-    // size, so that a big desktop does not pin a big segment for the whole run.
-    constexpr std::size_t segmentBytesLimit = std::size_t(16) << 20;
+    // size, so that a big desktop does not pin a big segment for the whole run. The segment is
+    // part of the program's resident memory from the first grab on; 4 MB is an eighth of a 4K
+    // screen, and bands of it read a whole screen as fast as bands of four times the size.
+    constexpr std::size_t segmentBytesLimit = std::size_t(4) << 20;
     // The fixed part of a GetImage reply, which counts against the same limit as its data.
     constexpr std::size_t replyHeaderBytes = 32;
 

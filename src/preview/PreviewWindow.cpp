@@ -8,7 +8,15 @@ PreviewWindow::PreviewWindow(frmSnap &main)
 
 void PreviewWindow::picS_DblClick() { m_instance().show(forms::ShowMode::Modeless); }
 
-void PreviewWindow::close() { m_instance.unload(); }
+void PreviewWindow::close()
+{
+    // The window itself goes only once control is back in the event loop, which for a close
+    // from Start is after the next capture has been taken; its hold on the picture goes now, so
+    // that the capture can reuse the picture's memory.
+    if (m_instance.isLoaded())
+        m_instance().picture1.setPicture(QImage());
+    m_instance.unload();
+}
 
 bool PreviewWindow::isOpen() const { return m_instance.isLoaded(); }
 

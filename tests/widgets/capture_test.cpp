@@ -36,6 +36,9 @@ private slots:
     void compactSizeGuardOnlyForTheUnshownWindow();
     void keyMoveRepaintsOnlyWhatChanged();
     void secondCaptureStartsFromTheLastSelection();
+    void sameSizeCaptureIsMadeInThePicturesMemory_data();
+    void sameSizeCaptureIsMadeInThePicturesMemory();
+    void pictureHeldElsewhereKeepsItsPixels();
 };
 
 void CaptureTest::startUpRunTakesNothingAndLaysOutTheFirstSelection()
@@ -378,6 +381,49 @@ void CaptureTest::secondCaptureStartsFromTheLastSelection()
     QCOMPARE(curNode, 1);
     QCOMPARE(frame, QRect(5, 4, 48, 38));
     QCOMPARE(p.overlay.Node[1].backColor(), QColor(0, 255, 0));
+}
+
+void CaptureTest::sameSizeCaptureIsMadeInThePicturesMemory_data()
+{
+    QTest::addColumn<bool>("previewOpen");
+    QTest::newRow("preview closed") << false;
+    QTest::newRow("preview open at Start") << true;
+}
+
+void CaptureTest::sameSizeCaptureIsMadeInThePicturesMemory()
+{
+    QFETCH(bool, previewOpen);
+    ProgramFixture fixture;
+    fixture.start();
+    Program &p = *fixture.program;
+    QVERIFY(fixture.capture([&] { fixture.key(Qt::Key_Return); }));
+    const auto memory = reinterpret_cast<quintptr>(pictureOf(p).constBits());
+    if (previewOpen)
+        p.preview.picS_DblClick();
+    QVERIFY(fixture.capture([&] {
+        fixture.key(Qt::Key_Right, Qt::ControlModifier);
+        fixture.key(Qt::Key_Return);
+    }));
+    QCOMPARE(pictureOf(p), fixture.desktop.copy(6, 4, 38, 38));
+    // Nothing else held the first picture, so the second one took its place: no copy of it was
+    // made, and no second picture's worth of memory was needed.
+    QCOMPARE(reinterpret_cast<quintptr>(pictureOf(p).constBits()), memory);
+}
+
+void CaptureTest::pictureHeldElsewhereKeepsItsPixels()
+{
+    ProgramFixture fixture;
+    fixture.start();
+    Program &p = *fixture.program;
+    QVERIFY(fixture.capture([&] { fixture.key(Qt::Key_Return); }));
+    // As the clipboard holds a copied picture.
+    const QImage held = pictureOf(p);
+    QVERIFY(fixture.capture([&] {
+        fixture.key(Qt::Key_Right, Qt::ControlModifier);
+        fixture.key(Qt::Key_Return);
+    }));
+    QCOMPARE(held, fixture.desktop.copy(5, 4, 38, 38));
+    QCOMPARE(pictureOf(p), fixture.desktop.copy(6, 4, 38, 38));
 }
 
 QTEST_MAIN(CaptureTest)

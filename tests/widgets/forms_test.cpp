@@ -7,6 +7,7 @@
 #include "forms/ScrollBar.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -72,6 +73,11 @@ private slots:
     void invertedShapeNeverEntersThePicture();
     void dottedShapeInvertsEveryOtherPixel();
     void persistentImageSurvivesHidingAndShowing();
+    void hiddenFormKeepsNoBackingStore();
+    void resizedImageKeepsWhatStillFits_data();
+    void resizedImageKeepsWhatStillFits();
+    void clsLeavesThePictureItsPixels_data();
+    void clsLeavesThePictureItsPixels();
     void formInstanceLoadsOnceAndUnloadsForGood();
     void scrollBarReportsChangeAndScroll();
     void messageBoxGetsTheApplicationTitleAndLineBreaks();
@@ -400,6 +406,87 @@ void FormsTest::persistentImageSurvivesHidingAndShowing()
     QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
     QCOMPARE(form.box.image().pixelColor(150, 160), QColor(1, 2, 3));
     QCOMPARE(form.box.contentWidget()->grab().toImage().pixelColor(150, 160), QColor(1, 2, 3));
+}
+
+void FormsTest::hiddenFormKeepsNoBackingStore()
+{
+    ProbeForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    QBackingStore *store = form.widget()->backingStore();
+    QVERIFY(store);
+    QCOMPARE(store->size(), form.widget()->size());
+    form.hide();
+    QVERIFY(store->size().width() * store->size().height() <= 1);
+    // Shown again, the window is painted whole at its own size.
+    form.box.hDC()->writableImage()->setPixelColor(150, 160, QColor(1, 2, 3));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    QTRY_COMPARE(form.widget()->backingStore()->size(), form.widget()->size());
+    const QPoint at = form.box.contentWidget()->mapTo(form.widget(), QPoint(150, 160));
+    const auto *painted
+        = dynamic_cast<const QImage *>(form.widget()->backingStore()->paintDevice());
+    QVERIFY(painted);
+    QTRY_COMPARE(painted->pixelColor(at), QColor(1, 2, 3));
+}
+
+void FormsTest::resizedImageKeepsWhatStillFits_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("wider") << 260 << 200;
+    QTest::newRow("narrower and taller") << 120 << 230;
+    QTest::newRow("smaller") << 100 << 90;
+    QTest::newRow("unchanged") << 200 << 200;
+}
+
+void FormsTest::resizedImageKeepsWhatStillFits()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    ProbeForm form;
+    form.box.hDC()->writableImage()->fill(QColor(1, 2, 3));
+    form.box.setBackColor(QColor(9, 8, 7));
+    // The width and the height one after the other, as the program sets them.
+    form.box.setWidth(width * 15);
+    form.box.setHeight(height * 15);
+    const QImage image = form.box.image();
+    QCOMPARE(image.size(), QSize(width, height));
+    const QRect kept = QRect(0, 0, 200, 200).intersected(image.rect());
+    QCOMPARE(image.pixel(kept.bottomRight()), qRgb(1, 2, 3));
+    QCOMPARE(image.pixel(kept.topLeft()), qRgb(1, 2, 3));
+    if (width > 200)
+        QCOMPARE(image.pixel(width - 1, 0), qRgb(9, 8, 7));
+    if (height > 200)
+        QCOMPARE(image.pixel(0, height - 1), qRgb(9, 8, 7));
+    // The surface writes into the image at its new size.
+    QCOMPARE(form.box.hDC()->bounds(), QRect(0, 0, width, height));
+}
+
+void FormsTest::clsLeavesThePictureItsPixels_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("same size") << 200;
+    QTest::newRow("after a resize") << 250;
+}
+
+void FormsTest::clsLeavesThePictureItsPixels()
+{
+    QFETCH(int, width);
+    ProbeForm form;
+    form.box.setBackColor(QColor(9, 8, 7));
+    form.box.hDC()->writableImage()->fill(QColor(1, 2, 3));
+    form.box.setPicture(form.box.image());
+    form.box.setWidth(width * 15);
+    form.box.cls();
+    const QImage picture = form.box.picture();
+    QCOMPARE(picture.size(), QSize(200, 200));
+    QCOMPARE(picture.pixel(0, 0), qRgb(1, 2, 3));
+    QCOMPARE(picture.pixel(199, 199), qRgb(1, 2, 3));
+    const QImage cleared = form.box.image();
+    QCOMPARE(cleared.size(), QSize(width, 200));
+    for (const QPoint at : { QPoint(0, 0), QPoint(199, 199), QPoint(width - 1, 199) })
+        QCOMPARE(cleared.pixel(at), qRgb(9, 8, 7));
 }
 
 void FormsTest::formInstanceLoadsOnceAndUnloadsForGood()
