@@ -10,7 +10,6 @@
 #include "platform/WindowSystem.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFocusEvent>
@@ -115,18 +114,8 @@ void Form::hide()
     ++m_applying;
     m_widget->hide();
     --m_applying;
-    releaseBackingStore();
     if (m_modalLoop)
         m_modalLoop->quit();
-}
-
-void Form::releaseBackingStore()
-{
-    // A hidden window keeps no picture of itself: Qt holds one the window's size (for the
-    // full-screen overlay a whole screen's worth) until the window is destroyed, and makes it
-    // again at the window's size when the window is next painted.
-    if (QBackingStore *store = m_widget->backingStore())
-        store->resize(QSize(1, 1));
 }
 
 bool Form::isOnScreen() const

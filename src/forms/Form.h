@@ -144,7 +144,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void releaseBackingStore();
     friend class FormWidget;
     friend class KeyPreviewFilter;
 

@@ -7,7 +7,6 @@
 #include "forms/ScrollBar.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -73,7 +72,6 @@ private slots:
     void invertedShapeNeverEntersThePicture();
     void dottedShapeInvertsEveryOtherPixel();
     void persistentImageSurvivesHidingAndShowing();
-    void hiddenFormKeepsNoBackingStore();
     void resizedImageKeepsWhatStillFits_data();
     void resizedImageKeepsWhatStillFits();
     void clsLeavesThePictureItsPixels_data();
@@ -406,28 +404,6 @@ void FormsTest::persistentImageSurvivesHidingAndShowing()
     QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
     QCOMPARE(form.box.image().pixelColor(150, 160), QColor(1, 2, 3));
     QCOMPARE(form.box.contentWidget()->grab().toImage().pixelColor(150, 160), QColor(1, 2, 3));
-}
-
-void FormsTest::hiddenFormKeepsNoBackingStore()
-{
-    ProbeForm form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
-    QBackingStore *store = form.widget()->backingStore();
-    QVERIFY(store);
-    QCOMPARE(store->size(), form.widget()->size());
-    form.hide();
-    QVERIFY(store->size().width() * store->size().height() <= 1);
-    // Shown again, the window is painted whole at its own size.
-    form.box.hDC()->writableImage()->setPixelColor(150, 160, QColor(1, 2, 3));
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
-    QTRY_COMPARE(form.widget()->backingStore()->size(), form.widget()->size());
-    const QPoint at = form.box.contentWidget()->mapTo(form.widget(), QPoint(150, 160));
-    const auto *painted
-        = dynamic_cast<const QImage *>(form.widget()->backingStore()->paintDevice());
-    QVERIFY(painted);
-    QTRY_COMPARE(painted->pixelColor(at), QColor(1, 2, 3));
 }
 
 void FormsTest::resizedImageKeepsWhatStillFits_data()
