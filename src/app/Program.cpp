@@ -1,9 +1,24 @@
 #include "app/Program.h"
 
+#include "forms/Language.h"
+#include "platform/SessionBus.h"
+
 #include <QObject>
 
+namespace {
+
+// Runs before any window is made, so that every text the windows show is in one language.
+bool prepareLanguage()
+{
+    platform::SessionBus::startNoneOfOurOwn();
+    return forms::Language::useChinese();
+}
+
+} // namespace
+
 Program::Program()
-    : main(snap)
+    : languageReady(prepareLanguage())
+    , main(snap)
     , overlay(snap, main)
     , preview(main)
     , capture(snap, main, overlay, preview)
