@@ -1,9 +1,13 @@
 #include "forms/Application.h"
 
+#include "platform/Clipboard.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +47,15 @@ void Application::end()
     if (endHandler) {
         endHandler();
         return;
+    }
+    // A copied picture outlives the program. Every window goes first, so that the program is
+    // gone for the user at once; then the picture is handed on, which lets the toolkit answer
+    // a clipboard manager's requests for a moment.
+    if (platform::Clipboard::holdsPicture()) {
+        for (QWindow *window : QGuiApplication::topLevelWindows())
+            window->hide();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        platform::Clipboard::keepAfterEnd();
     }
     // Ending "at once" means no destructor, no unload handler and no nested loop gets to run
     // any more code; output written so far is kept.
