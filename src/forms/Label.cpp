@@ -52,7 +52,8 @@ QFont Label::shownFont() const { return m_label->font(); }
 
 void Label::fitOneLine(const QRect &box)
 {
-    QFont font = QApplication::font();
+    const QFont full = QApplication::font();
+    QFont font = full;
     // A pixel of room on the right, so that the last digit never touches the neighbour.
     const int width = std::min(box.width(), m_singleLineWidth) - 2;
     int size = QFontInfo(font).pixelSize();
@@ -61,6 +62,9 @@ void Label::fitOneLine(const QRect &box)
         font.setPixelSize(--size);
     }
     m_label->setFont(font);
+    // A smaller text stands on the same baseline as the full-size texts beside it.
+    const int lower = QFontMetrics(full).ascent() - QFontMetrics(font).ascent();
+    m_label->setContentsMargins(0, std::max(0, lower), 0, 0);
 }
 
 void Label::setCaption(const QString &caption)
