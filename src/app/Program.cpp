@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "forms/Application.h"
 #include "forms/Language.h"
 #include "platform/SessionBus.h"
 
@@ -7,17 +8,19 @@
 
 namespace {
 
-// Runs before any window is made, so that every text the windows show is in one language.
-bool prepareLanguage()
+// Runs before any window is made: no D-Bus session of our own, ending on the session's signals,
+// and every text the windows show in one language.
+bool prepareStartUp()
 {
     platform::SessionBus::startNoneOfOurOwn();
+    forms::Application::endOnSignals();
     return forms::Language::useChinese();
 }
 
 } // namespace
 
 Program::Program()
-    : languageReady(prepareLanguage())
+    : languageReady(prepareStartUp())
     , main(snap)
     , overlay(snap, main)
     , preview(main)

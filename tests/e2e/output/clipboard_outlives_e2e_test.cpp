@@ -10,6 +10,8 @@
 
 #include <xcb/xcb.h>
 
+#include <csignal>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -20,6 +22,8 @@ const QRect region(100, 60, 150, 110);
 const QByteArray serverOption = QByteArrayLiteral("--serve-copied-picture");
 
 enum class Manager { None, Clipman };
+// How the program is ended.
+enum class Ending { ExitButton, CloseBox, Terminated };
 
 // Whether a client owns the CLIPBOARD_MANAGER selection on the test's display: the sign that a
 // clipboard manager that takes the hand-over runs.
@@ -98,18 +102,18 @@ private slots:
 void ClipboardOutlivesE2eTest::pictureOutlivesTheProgram_data()
 {
     QTest::addColumn<Manager>("manager");
-    // How the program ends: the Exit button or the window's close box.
-    QTest::addColumn<bool>("closeBox");
+    QTest::addColumn<Ending>("ending");
 
-    QTest::newRow("no manager, Exit") << Manager::None << false;
-    QTest::newRow("no manager, close box") << Manager::None << true;
-    QTest::newRow("xfce4-clipman, Exit") << Manager::Clipman << false;
+    QTest::newRow("no manager, Exit") << Manager::None << Ending::ExitButton;
+    QTest::newRow("no manager, close box") << Manager::None << Ending::CloseBox;
+    QTest::newRow("no manager, SIGTERM") << Manager::None << Ending::Terminated;
+    QTest::newRow("xfce4-clipman, Exit") << Manager::Clipman << Ending::ExitButton;
 }
 
 void ClipboardOutlivesE2eTest::pictureOutlivesTheProgram()
 {
     QFETCH(Manager, manager);
-    QFETCH(bool, closeBox);
+    QFETCH(Ending, ending);
 
     QProcess clipman;
     if (manager == Manager::Clipman) {
@@ -133,10 +137,18 @@ void ClipboardOutlivesE2eTest::pictureOutlivesTheProgram()
     const auto copied = ImageComparison::againstPattern(x.clipboardImage(), region.topLeft());
     QVERIFY2(copied.matches, qPrintable(copied.message));
 
-    if (closeBox)
-        QVERIFY2(x.closeWindow(session.mainWindow()), qPrintable(x.lastError()));
-    else
+    switch (ending) {
+    case Ending::ExitButton:
         QVERIFY2(session.clickInMain(KestrovaSession::exitButton()), qPrintable(session.error()));
+        break;
+    case Ending::CloseBox:
+        QVERIFY2(x.closeWindow(session.mainWindow()), qPrintable(x.lastError()));
+        break;
+    case Ending::Terminated:
+        // As the session does when it ends, or `kill` does.
+        QVERIFY(::kill(static_cast<pid_t>(session.program().processId()), SIGTERM) == 0);
+        break;
+    }
     const std::optional<int> exitCode = session.program().waitForExit(30000);
     QVERIFY2(exitCode, qPrintable(session.program().errorString()));
     QCOMPARE(*exitCode, 0);
