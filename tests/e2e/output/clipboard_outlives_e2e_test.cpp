@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -21,7 +22,7 @@ namespace {
 const QRect region(100, 60, 150, 110);
 const QByteArray serverOption = QByteArrayLiteral("--serve-copied-picture");
 
-enum class Manager { None, Clipman };
+enum class Manager { None, Clipman, HandOver };
 // How the program is ended.
 enum class Ending { ExitButton, CloseBox, Terminated };
 
@@ -108,6 +109,10 @@ void ClipboardOutlivesE2eTest::pictureOutlivesTheProgram_data()
     QTest::newRow("no manager, close box") << Manager::None << Ending::CloseBox;
     QTest::newRow("no manager, SIGTERM") << Manager::None << Ending::Terminated;
     QTest::newRow("xfce4-clipman, Exit") << Manager::Clipman << Ending::ExitButton;
+    QTest::newRow("a manager that takes the hand-over, Exit")
+        << Manager::HandOver << Ending::ExitButton;
+    QTest::newRow("a manager that takes the hand-over, close box")
+        << Manager::HandOver << Ending::CloseBox;
 }
 
 void ClipboardOutlivesE2eTest::pictureOutlivesTheProgram()
@@ -122,6 +127,12 @@ void ClipboardOutlivesE2eTest::pictureOutlivesTheProgram()
         clipman.start();
         QVERIFY2(clipman.waitForStarted(10000), "xfce4-clipman did not start");
         QTRY_VERIFY2_WITH_TIMEOUT(managerRuns(), "xfce4-clipman took no CLIPBOARD_MANAGER", 20000);
+    } else if (manager == Manager::HandOver) {
+        clipman.setProgram(qEnvironmentVariable("KESTROVA_HAND_OVER_MANAGER"));
+        clipman.start();
+        QVERIFY2(clipman.waitForReadyRead(20000), "the hand-over manager did not start");
+        QCOMPARE(clipman.readLine().trimmed(), QByteArray("ready"));
+        QVERIFY(managerRuns());
     } else {
         QVERIFY(!managerRuns());
     }
@@ -154,13 +165,24 @@ void ClipboardOutlivesE2eTest::pictureOutlivesTheProgram()
     QCOMPARE(*exitCode, 0);
 
     // The program is gone; the picture is still there, exactly.
-    const auto kept = ImageComparison::againstPattern(x.clipboardImage(), region.topLeft());
+    // A manager takes the clipboard a moment after its owner has gone; until then a paste finds
+    // nothing.
+    auto kept = ImageComparison::againstPattern(x.clipboardImage(), region.topLeft());
+    for (QDeadlineTimer deadline(10000); !kept.matches && !deadline.hasExpired();) {
+        QTest::qWait(100);
+        kept = ImageComparison::againstPattern(x.clipboardImage(), region.topLeft());
+    }
     QVERIFY2(kept.matches, qPrintable(kept.message));
     const QList<qint64> servers = clipboardServers();
     if (manager == Manager::None) {
         QCOMPARE(servers.size(), 1);
         qInfo("the background server %lld uses %s", servers.constFirst(),
             qPrintable(memoryOf(servers.constFirst())));
+    } else if (manager == Manager::HandOver) {
+        // The manager confirmed the hand-over: it keeps the picture, and no server is started.
+        QVERIFY2(servers.isEmpty(), "a server was started though the manager kept the picture");
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += clipman.readAll()).contains("kept "), 10000);
     } else {
         // xfce4-clipman keeps a copy of every clipboard as it changes rather than answering the
         // hand-over, so the program cannot know it is kept and serves it on too; at most one
@@ -175,7 +197,7 @@ void ClipboardOutlivesE2eTest::pictureOutlivesTheProgram()
         clipboardServers().isEmpty(), "the background server is still running", 20000);
     QCOMPARE(x.clipboardText(), QStringLiteral("text from another program"));
 
-    if (manager == Manager::Clipman) {
+    if (manager != Manager::None) {
         clipman.terminate();
         if (!clipman.waitForFinished(5000))
             clipman.kill();
