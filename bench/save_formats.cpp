@@ -12,10 +12,10 @@
 
 #include "platform/PictureFile.h"
 
-#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
 

@@ -38,8 +38,8 @@ void SaveDialogTextsTest::filterGivesFiveTypes_data()
                          << QStringLiteral("PCX格式 (*.PCX) (*.PCX)");
     QTest::newRow("WIF") << 3 << QStringLiteral("WIF格式 (*.WIF)")
                          << QStringLiteral("WIF格式 (*.WIF) (*.WIF)");
-    QTest::newRow("PNG, after the four") << 4 << QStringLiteral("PNG格式 (*.PNG)")
-                                         << QStringLiteral("PNG格式 (*.PNG) (*.PNG)");
+    QTest::newRow("PNG, after the four")
+        << 4 << QStringLiteral("PNG格式 (*.PNG)") << QStringLiteral("PNG格式 (*.PNG) (*.PNG)");
 }
 
 void SaveDialogTextsTest::filterGivesFiveTypes()
