@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -132,6 +133,7 @@ private slots:
     void choosesTheWayForEachKindOfFile_data();
     void choosesTheWayForEachKindOfFile();
     void inPlaceSaveKeepsTheOldFileWholePastAFileSizeLimit();
+    void inPlaceSaveKeepsTheOldFileWholeOnAFullDisk();
 };
 
 void SaveTargetTest::choosesTheWayForEachKindOfFile_data()
@@ -331,6 +333,42 @@ void SaveTargetTest::inPlaceSaveKeepsTheOldFileWholePastAFileSizeLimit()
     QCOMPARE(contents(name), olderPicture);
     QCOMPARE(
         entries(folder.path()), QStringList({ QStringLiteral("other"), QStringLiteral("target") }));
+}
+
+void SaveTargetTest::inPlaceSaveKeepsTheOldFileWholeOnAFullDisk()
+{
+    // A private tmpfs of 64 KB, filled up but for a few blocks, holds a file with two names; the
+    // save (300 x 300 pixels, some 270 KB) runs in that mount namespace through the tool, which
+    // prints the error number and text. The shell then prints what the file holds.
+    QTemporaryDir folder;
+    const QString script
+        = QStringLiteral("mount -t tmpfs -o size=64k kestrova-full \"$1\" || exit 125\n"
+                         "printf 'an older picture' >\"$1/target\"\n"
+                         "ln \"$1/target\" \"$1/other\"\n"
+                         "head -c 40000 /dev/zero >\"$1/filler\"\n"
+                         "\"$2\" \"$1/target\" 300 300 || exit 126\n"
+                         "cat \"$1/other\"\n"
+                         "echo\n"
+                         "ls -A \"$1\"\n");
+    QProcess process;
+    process.start(QStringLiteral("unshare"),
+        { QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
+            QStringLiteral("/bin/sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
+            folder.path(), QStringLiteral(KESTROVA_SAVE_PICTURE_TOOL) });
+    QVERIFY(process.waitForFinished(60000));
+    if (process.exitCode() == 125
+        || (process.exitCode() != 0 && process.readAllStandardOutput().isEmpty()))
+        QSKIP("unshare --user --mount is not allowed here, so no private full disk can be made");
+    QCOMPARE(process.exitCode(), 0);
+    const QStringList lines
+        = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0).toInt(), ENOSPC);
+    QCOMPARE(lines.value(1), systemText(ENOSPC));
+    // Both names still show the old picture, and nothing was added beside them.
+    QCOMPARE(lines.value(2), QStringLiteral("an older picture"));
+    QCOMPARE(lines.mid(3, 3),
+        QStringList(
+            { QStringLiteral("filler"), QStringLiteral("other"), QStringLiteral("target") }));
 }
 
 QTEST_GUILESS_MAIN(SaveTargetTest)
