@@ -14,6 +14,7 @@
 // Build with -DCMAKE_BUILD_TYPE=Release for figures that mean anything.
 
 #include "platform/BitmapWriter.h"
+#include "platform/PictureFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,27 @@
 #include "app/Program.h"
 
+#include "forms/Application.h"
+#include "forms/Language.h"
+#include "platform/SessionBus.h"
+
 #include <QObject>
 
+namespace {
+
+// Runs before any window is made: no D-Bus session of our own, ending on the session's signals,
+// and every text the windows show in one language.
+bool prepareStartUp()
+{
+    platform::SessionBus::startNoneOfOurOwn();
+    forms::Application::endOnSignals();
+    return forms::Language::useChinese();
+}
+
+} // namespace
+
 Program::Program()
-    : main(snap)
+    : languageReady(prepareStartUp())
+    , main(snap)
     , overlay(snap, main)
     , preview(main)
     , capture(snap, main, overlay, preview)

@@ -23,6 +23,8 @@ public:
     // it for the first time.
     void start();
 
+    // Whether Qt's own texts are Chinese; set up first, before the windows.
+    bool languageReady;
     Snap snap;
     frmSnap main;
     frmFullScr overlay;

@@ -1,9 +1,14 @@
 #include "app/Program.h"
+#include "platform/ClipboardServer.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // The background process that keeps a copied picture on the clipboard after the program
+    // has ended is the program itself, started with a hidden option.
+    if (platform::ClipboardServer::isRequested(argc, argv))
+        return platform::ClipboardServer::run(argc, argv);
     // The program counts in device pixels, like the system it was written for: with Qt's
     // scaling of logical pixels a pixel of the frozen desktop would no longer be a pixel of the
     // screen, and a selection would not be exact.

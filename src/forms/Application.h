@@ -23,6 +23,10 @@ public:
     // Ends the program at once with exit code 0: every event loop, however deeply nested, ends
     // with it and no window's unload handling runs.
     static void end();
+    // Makes the requests to end that arrive as signals (SIGTERM from the session or `kill`,
+    // SIGINT from Ctrl+C in a terminal, SIGHUP when the terminal goes) end the program the same
+    // way as end(), between two events, so that a copied picture outlives them too.
+    static void endOnSignals();
     // Replaces what end() does (tests record the request instead); an empty handler restores it.
     static void setEndHandler(std::function<void()> handler);
 };

@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace forms {
 
@@ -34,7 +37,35 @@ Label::Label(
 namespace {
     // Below this a Chinese character can no longer be read on the screen.
     constexpr int smallestPixelSize = 9;
+    // Digits and a few Latin letters, having fewer strokes, still read one size smaller.
+    constexpr int smallestSingleLinePixelSize = 8;
 } // namespace
+
+void Label::setSingleLine(int pixels)
+{
+    m_singleLineWidth = pixels;
+    m_label->setWordWrap(pixels <= 0);
+    fitText();
+}
+
+QFont Label::shownFont() const { return m_label->font(); }
+
+void Label::fitOneLine(const QRect &box)
+{
+    const QFont full = QApplication::font();
+    QFont font = full;
+    // A pixel of room on the right, so that the last digit never touches the neighbour.
+    const int width = std::min(box.width(), m_singleLineWidth) - 2;
+    int size = QFontInfo(font).pixelSize();
+    while (size > smallestSingleLinePixelSize
+        && QFontMetrics(font).horizontalAdvance(m_caption) > width) {
+        font.setPixelSize(--size);
+    }
+    m_label->setFont(font);
+    // A smaller text stands on the same baseline as the full-size texts beside it.
+    const int lower = QFontMetrics(full).ascent() - QFontMetrics(font).ascent();
+    m_label->setContentsMargins(0, std::max(0, lower), 0, 0);
+}
 
 void Label::setCaption(const QString &caption)
 {
@@ -58,6 +89,10 @@ void Label::fitText()
     const QRect box = pixelRect();
     if (box.isEmpty() || m_caption.isEmpty())
         return;
+    if (m_singleLineWidth > 0) {
+        fitOneLine(box);
+        return;
+    }
     int size = QFontInfo(font).pixelSize();
     while (size > smallestPixelSize && m_label->heightForWidth(box.width()) > box.height()) {
         font.setPixelSize(--size);

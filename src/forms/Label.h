@@ -2,6 +2,7 @@
 
 #include "forms/Control.h"
 
+class QFont;
 class QLabel;
 
 namespace forms {
@@ -26,6 +27,13 @@ public:
     QString caption() const { return m_caption; }
     void setCaption(const QString &caption);
 
+    // Keeps the text on one line whose first `pixels` are left uncovered by a neighbour: a text
+    // wider than that is shown in a smaller size of the font, down to the smallest in which
+    // digits still read, instead of wrapping onto a line the box cannot show.
+    void setSingleLine(int pixels);
+    // The font the text is shown in now.
+    QFont shownFont() const;
+
 protected:
     void applyGeometry() override;
     void applyColors() override;
@@ -33,8 +41,11 @@ protected:
 private:
     void fitText();
 
+    void fitOneLine(const QRect &box);
+
     QLabel *m_label = nullptr;
     QString m_caption;
+    int m_singleLineWidth = 0;
 };
 
 } // namespace forms

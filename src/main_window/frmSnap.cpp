@@ -130,6 +130,9 @@ frmSnap::frmSnap(Snap &snap)
         QStringLiteral("点击“开始”，可以抓取当前屏幕上的任何地方，并保存为BMP图象格式"),
         RGB(255, 255, 255));
     defineLabel(lblAfm, 3, QStringLiteral("dX X dY"), highlightText);
+    // The size readout stays on one line up to 99999 x 99999, within the part of its box that
+    // the hint beside it leaves uncovered; the hint keeps its place and stays whole.
+    lblAfm.setSingleLine(Label2.pixelRect().left() - lblAfm.pixelRect().left());
 
     connect(&Command1, &forms::CommandButton::clicked, this, &frmSnap::Command1_Click);
     connect(&HScroll, &forms::ScrollBar::changed, this, &frmSnap::HScroll_Change);

@@ -3,7 +3,7 @@
 #include "forms/CommonDialog.h"
 #include "forms/MessageBox.h"
 #include "main_window/frmSnap.h"
-#include "platform/BitmapWriter.h"
+#include "platform/PictureFile.h"
 #include "platform/PlatformError.h"
 #include "preview/PreviewWindow.h"
 
@@ -11,8 +11,9 @@ QString SaveCommand::dialogTitle() { return QStringLiteral("请输入要保存�
 
 QString SaveCommand::dialogFilter()
 {
+    // The four types of old, bitmap first, then PNG, which every program reads.
     return QStringLiteral("位图格式 (*.BMP)|*.BMP|TIF格式 (*.TIF)|*.TIF|PCX格式 (*.PCX)|*.PCX|"
-                          "WIF格式 (*.WIF)|*.WIF");
+                          "WIF格式 (*.WIF)|*.WIF|PNG格式 (*.PNG)|*.PNG");
 }
 
 SaveCommand::SaveCommand(frmSnap &main, PreviewWindow &preview)
@@ -41,8 +42,8 @@ void SaveCommand::cmdSave_Click()
         return;
     }
 
-    // Always bitmap data, under exactly the name the dialog returned: the type chosen in the
-    // dialog and the extension typed play no part.
+    // Under exactly the name the dialog returned, in the format its extension names (a bitmap
+    // where it names none that Qt writes); the type chosen in the dialog plays no part.
     const platform::PlatformError written
         = platform::SavePicture(m_main.picS.picture(), dialog.fileName());
     if (written.failed())

@@ -9,8 +9,9 @@ namespace platform {
 struct PlatformError;
 }
 
-// The Save button: the picture goes into a Windows bitmap file under the name the user types in
-// the save dialog, whatever filter is chosen or extension typed. A cancelled dialog ends the
+// The Save button: the picture goes into a file under the name the user types in the save
+// dialog, in the format that the name's extension asks for (a Windows bitmap for .bmp, no
+// extension or one that no encoder knows), whatever filter is chosen. A cancelled dialog ends the
 // action quietly; a dialog or a write that fails shows the system's own text for what went
 // wrong, and nothing else.
 class SaveCommand

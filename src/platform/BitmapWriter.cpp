@@ -1,16 +1,13 @@
 #include "platform/BitmapWriter.h"
 
 #include "platform/BitmapRowPacker.h"
+#include "platform/FileOutput.h"
 
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <array>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
+
 #include <limits>
-#include <mutex>
 
 namespace platform {
 
@@ -76,40 +73,6 @@ namespace {
         return picture.convertToFormat(QImage::Format_RGB32);
     }
 
-    void ignoreFileSizeSignal()
-    {
-        // Past a file-size limit the kernel would kill the whole program with SIGXFSZ in the
-        // middle of a save. Ignored, the write fails with EFBIG instead, and the failure is
-        // reported like any other.
-        static std::once_flag once;
-        std::call_once(once, [] {
-            struct sigaction action
-            {
-            };
-            action.sa_handler = SIG_IGN;
-            sigemptyset(&action.sa_mask);
-            sigaction(SIGXFSZ, &action, nullptr);
-        });
-    }
-
-    // The number is errno where the failing call left one, so that callers can tell a full disk
-    // from a missing folder. The text is Qt's, which is the system's message for that errno, or
-    // Qt's own account of what it refused to do. A short write is not an error to Qt (the
-    // kernel wrote part of the data, then refused the rest, as past a file-size limit), so the
-    // text is then the system's message for the refusal.
-    PlatformError failure(int number, const QFileDevice &file)
-    {
-        const int reported = number != 0 ? number : EIO;
-        if (file.error() == QFileDevice::NoError)
-            return { reported, QString::fromLocal8Bit(std::strerror(reported)) };
-        return { reported, file.errorString() };
-    }
-
-    PlatformError invalidPicture()
-    {
-        return { EINVAL, QString::fromLocal8Bit(std::strerror(EINVAL)) };
-    }
-
 } // namespace
 
 QByteArray encodeBitmap(const QImage &picture)
@@ -130,44 +93,29 @@ QByteArray encodeBitmap(const QImage &picture)
     return file;
 }
 
-PlatformError SavePicture(const QImage &picture, const QString &fileName)
+qint64 bitmapFileSize(int width, int height)
 {
-    const QImage rows = thirtyTwoBit(picture);
-    if (rows.isNull() || !fitsBitmap(rows.width(), rows.height()))
-        return invalidPicture();
+    if (width <= 0 || height <= 0 || !fitsBitmap(width, height))
+        return 0;
+    return headerBytes + BitmapRowPacker::rowBytes(width) * height;
+}
 
-    ignoreFileSizeSignal();
-    QSaveFile file(fileName);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failure(errno, file);
+QImage bitmapRows(const QImage &picture) { return thirtyTwoBit(picture); }
 
-    auto writeOut = [&file](const char *data, qsizetype size) {
-        errno = 0;
-        return file.write(data, size) == size;
-    };
-    auto abandon = [&file] {
-        const PlatformError error = failure(errno, file);
-        file.cancelWriting();
-        return error;
-    };
-
+bool writeBitmap(const QImage &rows, FileOutput &output)
+{
     std::array<uchar, headerBytes> headers;
     writeHeaders(headers.data(), rows.width(), rows.height());
-    if (!writeOut(reinterpret_cast<const char *>(headers.data()), headerBytes))
-        return abandon();
+    if (!output.write(reinterpret_cast<const char *>(headers.data()), headerBytes))
+        return false;
     // The rows are written slice by slice as the packer hands them over; a picture-sized
     // buffer would be written to memory once more for nothing.
     BitmapRowPacker packer(rows);
     for (QByteArrayView slice = packer.next(); !slice.isEmpty(); slice = packer.next()) {
-        if (!writeOut(slice.data(), slice.size()))
-            return abandon();
+        if (!output.write(slice.data(), slice.size()))
+            return false;
     }
-
-    errno = 0;
-    if (!file.commit())
-        return failure(errno, file);
-    return {};
+    return true;
 }
 
 } // namespace platform

@@ -1,22 +1,23 @@
 #pragma once
 
-#include "platform/PlatformError.h"
-
 #include <QByteArray>
 #include <QImage>
-#include <QString>
 
 namespace platform {
+
+class FileOutput;
 
 // Encodes `picture` as an uncompressed Windows bitmap: a bottom-up 24-bit file with the 14-byte
 // file header and the 40-byte info header, rows padded to four bytes.
 QByteArray encodeBitmap(const QImage &picture);
 
-// Writes `picture` as a BMP under exactly `fileName`, whatever its extension. The file is
-// written through QSaveFile: a failed write leaves no partial file, and an existing file is
-// replaced only by a complete one. A failure carries the system's error number (errno; EIO
-// when the system named none) and its error text. QSaveFile flushes the file to the disk before
-// it takes the name, so a saved picture survives a crash of the machine right afterwards.
-PlatformError SavePicture(const QImage &picture, const QString &fileName);
+// The size of the bitmap file of a `width` x `height` picture; 0 where no bitmap can hold it
+// (the file header records the size in 32 bits).
+qint64 bitmapFileSize(int width, int height);
+// The picture in the 32-bit row format that writeBitmap takes.
+QImage bitmapRows(const QImage &picture);
+// Streams the bitmap file of `rows` (from bitmapRows) into `output`, which is open for
+// bitmapFileSize bytes. False when a write failed; the output holds the reason.
+bool writeBitmap(const QImage &rows, FileOutput &output);
 
 } // namespace platform

@@ -1,5 +1,8 @@
 #include "platform/Clipboard.h"
 
+#include "platform/ClipboardHandOver.h"
+#include "platform/ClipboardServer.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -15,6 +18,18 @@ namespace {
             return nullptr;
         return QGuiApplication::clipboard();
     }
+
+    // The picture last put on the clipboard, for the end of the program.
+    QImage &heldPicture()
+    {
+        static QImage picture;
+        return picture;
+    }
+
+    // How long a clipboard manager may take to copy the picture, and the background server
+    // to start and take the clipboard; generous, as either may be slow on a busy machine.
+    constexpr int handOverTimeoutMs = 5000;
+    constexpr int serverStartTimeoutMs = 10000;
 
 } // namespace
 
@@ -34,6 +49,25 @@ void Clipboard::setPicture(const QImage &picture)
     auto *data = new QMimeData;
     data->setImageData(picture);
     clipboard->setMimeData(data);
+    heldPicture() = picture;
+}
+
+bool Clipboard::holdsPicture()
+{
+    QClipboard *clipboard = systemClipboard();
+    return clipboard && !heldPicture().isNull() && clipboard->ownsClipboard();
+}
+
+void Clipboard::keepAfterEnd()
+{
+    if (!holdsPicture())
+        return;
+    // Only X11 has clipboard managers of this kind and a clipboard that dies with its owner.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    if (ClipboardHandOver::toManager(handOverTimeoutMs))
+        return;
+    ClipboardServer::start(heldPicture(), serverStartTimeoutMs);
 }
 
 } // namespace platform

@@ -12,6 +12,14 @@ public:
     static void clear();
     // Puts `picture` on the clipboard as an image, offered in the image formats only.
     static void setPicture(const QImage &picture);
+
+    // Whether the clipboard still holds the picture this program put there.
+    static bool holdsPicture();
+    // For the end of the program: the copied picture outlives it. A clipboard manager, where
+    // one runs, is asked to keep it (the freedesktop hand-over); where none takes it, a
+    // background server of the program's own goes on serving it (ClipboardServer). Returns at
+    // once when the clipboard no longer holds the picture.
+    static void keepAfterEnd();
 };
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSettings>
 
 #include <utility>
 
@@ -27,6 +28,22 @@ namespace {
         return folder;
     }
 
+    // Qt's file dialog keeps its history, its last folder and its layout in the user's
+    // configuration folder (QtProject.conf) when it is destroyed, and reads them back when the
+    // next one is made. The program keeps no settings, so Qt's user settings are pointed at a
+    // place below which nothing can ever be created: writing them fails quietly, and reading
+    // finds nothing.
+    void keepNoSettings()
+    {
+        static const bool done = [] {
+            const QString nowhere = QStringLiteral("/dev/null/kestrova-keeps-no-settings");
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+            QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+            return true;
+        }();
+        Q_UNUSED(done);
+    }
+
 } // namespace
 
 SaveDialogAnswer showSaveDialog(const SaveDialogRequest &request)
@@ -42,6 +59,7 @@ SaveDialogAnswer showSaveDialog(const SaveDialogRequest &request)
         return answer;
     }
 
+    keepNoSettings();
     // Qt's own dialog rather than the desktop's, so that it looks and behaves the same on every
     // system, and a typed path followed by Return saves there.
     QFileDialog dialog(QApplication::activeWindow(), request.title);

@@ -14,6 +14,9 @@ forms::Form::Style previewStyle()
     style.maxButton = false;
     style.showInTaskbar = false;
     style.startUpPosition = forms::StartUpPosition::CenterScreen;
+    // The window has no control that takes keys; it sees them itself, so that ESC closes it
+    // as it closes every other small window.
+    style.keyPreview = true;
     return style;
 }
 
@@ -47,3 +50,10 @@ void Attributes1::Form_Load()
 }
 
 void Attributes1::picture1_DblClick() { emit unloadRequested(); }
+
+void Attributes1::Form_KeyPress(int &keyAscii)
+{
+    constexpr int escape = 27;
+    if (keyAscii == escape)
+        emit unloadRequested();
+}

@@ -19,6 +19,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_KeyPress(int &keyAscii) override;
 
 private:
     void picture1_DblClick();

@@ -6,8 +6,10 @@
 
 #include <QtTest>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -101,13 +103,20 @@ void OutputE2eTest::saveWritesTheCaptureAsBitmap_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("screenshots");
+    // What the file must hold: the format follows the name typed, not the type chosen.
+    QTest::addColumn<QByteArray>("format");
 
     QTest::newRow("bitmap extension")
-        << QStringLiteral("picture.bmp") << 0 << QStringLiteral("save-dialog");
-    QTest::newRow("TIF chosen and typed gets bitmap data")
-        << QStringLiteral("picture.TIF") << 1 << QStringLiteral("save-dialog-types");
+        << QStringLiteral("picture.bmp") << 0 << QStringLiteral("save-dialog") << QByteArray("bmp");
+    QTest::newRow("TIF chosen and typed gets TIFF data")
+        << QStringLiteral("picture.TIF") << 1 << QStringLiteral("save-dialog-types")
+        << QByteArray("tiff");
+    QTest::newRow("PNG typed, bitmap type chosen")
+        << QStringLiteral("picture.png") << 0 << QStringLiteral("save-dialog-png")
+        << QByteArray("png");
     QTest::newRow("spaces, Chinese and no extension")
-        << QStringLiteral("屏幕 截图 一") << 0 << QStringLiteral("save-dialog-chinese-name");
+        << QStringLiteral("屏幕 截图 一") << 0 << QStringLiteral("save-dialog-chinese-name")
+        << QByteArray("bmp");
 }
 
 void OutputE2eTest::saveWritesTheCaptureAsBitmap()
@@ -115,6 +124,7 @@ void OutputE2eTest::saveWritesTheCaptureAsBitmap()
     QFETCH(QString, name);
     QFETCH(int, type);
     QFETCH(QString, screenshots);
+    QFETCH(QByteArray, format);
 
     KestrovaSession session;
     OutputSession output(session);
@@ -136,8 +146,11 @@ void OutputE2eTest::saveWritesTheCaptureAsBitmap()
     QVERIFY(output.noMessageBox());
     QCOMPARE(entries(folder.path()), QStringList { name });
     const QByteArray data = contents(folder.filePath(name));
-    QVERIFY(data.startsWith("BM"));
-    const QImage saved = QImage::fromData(data, "BMP");
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QCOMPARE(QImageReader::imageFormat(&buffer), format);
+    const QImage saved = QImage::fromData(data);
     const auto outcome = ImageComparison::againstPattern(saved, region.topLeft());
     QVERIFY2(outcome.matches, qPrintable(outcome.message));
 
@@ -145,7 +158,10 @@ void OutputE2eTest::saveWritesTheCaptureAsBitmap()
     QVERIFY2(
         output.saveAs(folder.filePath(QStringLiteral("second.bmp"))), qPrintable(output.error()));
     QCOMPARE(entries(folder.path()).size(), 2);
-    QCOMPARE(contents(folder.filePath(QStringLiteral("second.bmp"))), data);
+    const QImage second
+        = QImage::fromData(contents(folder.filePath(QStringLiteral("second.bmp"))), "BMP");
+    QCOMPARE(
+        second.convertToFormat(QImage::Format_RGB32), saved.convertToFormat(QImage::Format_RGB32));
 }
 
 void OutputE2eTest::copyPutsOnlyTheCaptureOnTheClipboard()

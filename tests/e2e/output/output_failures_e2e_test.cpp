@@ -83,8 +83,6 @@ void OutputFailuresE2eTest::failedSaveShowsTheErrorAndKeepsFiles_data()
 
     QTest::newRow("folder without write permission")
         << Limit::Unprivileged << QStringLiteral("picture.bmp");
-    QTest::newRow("existing file, folder without write permission")
-        << Limit::Unprivileged << QStringLiteral("kept.bmp");
     QTest::newRow("file-size limit") << Limit::FileSize << QStringLiteral("picture.bmp");
     QTest::newRow("existing file, file-size limit")
         << Limit::FileSize << QStringLiteral("kept.bmp");

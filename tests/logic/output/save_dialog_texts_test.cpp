@@ -10,8 +10,8 @@ class SaveDialogTextsTest : public QObject
 
 private slots:
     void titleAndFilterAreExact();
-    void filterGivesFourTypes_data();
-    void filterGivesFourTypes();
+    void filterGivesFiveTypes_data();
+    void filterGivesFiveTypes();
 };
 
 void SaveDialogTextsTest::titleAndFilterAreExact()
@@ -19,11 +19,11 @@ void SaveDialogTextsTest::titleAndFilterAreExact()
     QCOMPARE(SaveCommand::dialogTitle(), QStringLiteral("请输入要保存的文件名"));
     QCOMPARE(SaveCommand::dialogFilter(),
         QStringLiteral("位图格式 (*.BMP)|*.BMP|TIF格式 (*.TIF)|*.TIF|PCX格式 (*.PCX)|*.PCX|WIF格式 "
-                       "(*.WIF)|*.WIF"));
-    QCOMPARE(platform::filterText(SaveCommand::dialogFilter()).size(), 4);
+                       "(*.WIF)|*.WIF|PNG格式 (*.PNG)|*.PNG"));
+    QCOMPARE(platform::filterText(SaveCommand::dialogFilter()).size(), 5);
 }
 
-void SaveDialogTextsTest::filterGivesFourTypes_data()
+void SaveDialogTextsTest::filterGivesFiveTypes_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("description");
@@ -38,9 +38,11 @@ void SaveDialogTextsTest::filterGivesFourTypes_data()
                          << QStringLiteral("PCX格式 (*.PCX) (*.PCX)");
     QTest::newRow("WIF") << 3 << QStringLiteral("WIF格式 (*.WIF)")
                          << QStringLiteral("WIF格式 (*.WIF) (*.WIF)");
+    QTest::newRow("PNG, after the four")
+        << 4 << QStringLiteral("PNG格式 (*.PNG)") << QStringLiteral("PNG格式 (*.PNG) (*.PNG)");
 }
 
-void SaveDialogTextsTest::filterGivesFourTypes()
+void SaveDialogTextsTest::filterGivesFiveTypes()
 {
     QFETCH(int, index);
     QFETCH(QString, description);

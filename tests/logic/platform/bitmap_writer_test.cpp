@@ -1,4 +1,5 @@
 #include "platform/BitmapWriter.h"
+#include "platform/PictureFile.h"
 
 #include <QtTest>
 
@@ -197,7 +198,7 @@ private slots:
     void savesUnderExactlyTheGivenName();
     void replacesAnExistingFile();
     void failsForAMissingFolder();
-    void failsForAFolderWithoutWritePermission();
+    void folderWithoutWritePermissionTakesNoNewFile();
     void failsPastTheFileSizeLimit();
     void failsForANullPicture();
 };
@@ -245,7 +246,7 @@ void BitmapWriterTest::savesUnderExactlyTheGivenName_data()
 
     QTest::newRow("no extension") << QStringLiteral("picture");
     QTest::newRow("bitmap extension") << QStringLiteral("picture.bmp");
-    QTest::newRow("another format's extension") << QStringLiteral("picture.TIF");
+    QTest::newRow("an extension no encoder knows") << QStringLiteral("picture.PCX");
     QTest::newRow("spaces") << QStringLiteral("my screen picture.BMP");
     QTest::newRow("Chinese characters") << QStringLiteral("屏幕 截图.BMP");
     QTest::newRow("dot file") << QStringLiteral(".picture");
@@ -287,7 +288,7 @@ void BitmapWriterTest::failsForAMissingFolder()
     QVERIFY(entries(folder.path()).isEmpty());
 }
 
-void BitmapWriterTest::failsForAFolderWithoutWritePermission()
+void BitmapWriterTest::folderWithoutWritePermissionTakesNoNewFile()
 {
     QTemporaryDir base;
     // Others may enter the base folder, so that an unprivileged user meets exactly one
@@ -308,7 +309,10 @@ void BitmapWriterTest::failsForAFolderWithoutWritePermission()
             | QFile::ExeGroup));
 
     const QString newName = QDir(folder).filePath(QStringLiteral("new.bmp"));
+    // A new file cannot be made there; the old file, which its user may write, is written in
+    // place, as a plain write would do.
     QList<PlatformError> errors;
+    const QImage picture = noisePicture(20, 20);
     if (geteuid() == 0) {
         // Root writes anywhere, so the attempts are made by the unprivileged user "nobody".
         for (const QString &name : { newName, kept }) {
@@ -317,15 +321,14 @@ void BitmapWriterTest::failsForAFolderWithoutWritePermission()
             errors.append({ result.number, result.description });
         }
     } else {
-        errors.append(SavePicture(noisePicture(20, 20), newName));
-        errors.append(SavePicture(noisePicture(20, 20), kept));
+        errors.append(SavePicture(picture, newName));
+        errors.append(SavePicture(picture, kept));
     }
-    for (const PlatformError &error : errors) {
-        QVERIFY(error.failed());
-        QCOMPARE(error.description, systemText(EACCES));
-    }
+    QVERIFY(errors[0].failed());
+    QCOMPARE(errors[0].description, systemText(EACCES));
+    QVERIFY2(!errors[1].failed(), qPrintable(errors[1].description));
     QCOMPARE(entries(folder), QStringList { QStringLiteral("kept.bmp") });
-    QCOMPARE(contents(kept), QByteArrayLiteral("an older picture"));
+    QCOMPARE(QImage::fromData(contents(kept), "BMP").size(), QSize(20, 20));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

@@ -7,7 +7,7 @@
 // Prints the error number on the first line and the error text on the second, and exits 0
 // whenever SavePicture returned at all.
 
-#include "platform/BitmapWriter.h"
+#include "platform/PictureFile.h"
 
 #include <QCoreApplication>
 #include <QStringList>

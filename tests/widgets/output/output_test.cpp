@@ -19,6 +19,7 @@
 #include <optional>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,7 +30,8 @@ namespace {
 
 const QString dialogTitle = QStringLiteral("请输入要保存的文件名");
 const QString dialogFilter = QStringLiteral(
-    "位图格式 (*.BMP)|*.BMP|TIF格式 (*.TIF)|*.TIF|PCX格式 (*.PCX)|*.PCX|WIF格式 (*.WIF)|*.WIF");
+    "位图格式 (*.BMP)|*.BMP|TIF格式 (*.TIF)|*.TIF|PCX格式 (*.PCX)|*.PCX|WIF格式 (*.WIF)|*.WIF|"
+    "PNG格式 (*.PNG)|*.PNG");
 
 // Small enough to fit the viewport; its bitmap (some 32 KB) goes past a 16 KB file-size limit.
 const QRect smallRegion(30, 20, 120, 90);
@@ -118,6 +120,9 @@ QMap<QString, QByteArray> tree(const QString &folder)
             const auto inner = tree(path);
             for (auto it = inner.begin(); it != inner.end(); ++it)
                 files.insert(entry + QLatin1Char('/') + it.key(), it.value());
+        } else if (!QFileInfo(path).isFile()) {
+            // Opening a FIFO would wait for a writer; its kind is what must stay.
+            files.insert(entry, QByteArrayLiteral("(not a regular file)"));
         } else {
             files.insert(entry, contents(path));
         }
@@ -214,7 +219,18 @@ enum class Condition {
     NoWritePermission,
     FileSizeLimit,
     DialogFails,
+    NamedFolder,
+    LongName,
+    ReadOnlyFile,
+    Fifo,
+    Device,
+    LinkToNowhere,
 };
+
+QString notRegularText(const QString &name, const QString &kind)
+{
+    return QStringLiteral("“%1”不是普通文件，而是%2：图片只能保存为普通文件。").arg(name, kind);
+}
 
 } // namespace
 
@@ -241,8 +257,8 @@ void OutputTest::saveWritesThePictureAsBitmap_data()
     QTest::addColumn<bool>("scrolled");
 
     QTest::newRow("bitmap extension") << QStringLiteral("picture.bmp") << smallRegion << false;
-    QTest::newRow("TIF extension gets bitmap data")
-        << QStringLiteral("picture.TIF") << smallRegion << false;
+    QTest::newRow("an extension no encoder knows gets bitmap data")
+        << QStringLiteral("picture.PCX") << smallRegion << false;
     QTest::newRow("no extension") << QStringLiteral("picture") << smallRegion << false;
     QTest::newRow("spaces and Chinese characters")
         << QStringLiteral("屏幕 截图 一") << smallRegion << false;
@@ -342,9 +358,19 @@ void OutputTest::failureShowsTheSystemsTextAndKeepsFiles_data()
     QTest::newRow("folder without write permission")
         << Condition::NoWritePermission << QStringLiteral("locked/picture.bmp") << QString()
         << systemText(EACCES);
-    QTest::newRow("existing file in a folder without write permission")
-        << Condition::NoWritePermission << QStringLiteral("locked/kept.bmp")
-        << QStringLiteral("locked/kept.bmp") << systemText(EACCES);
+    QTest::newRow("read-only file") << Condition::ReadOnlyFile << QStringLiteral("kept.bmp")
+                                    << QStringLiteral("kept.bmp") << systemText(EACCES);
+    QTest::newRow("a folder as the name")
+        << Condition::NamedFolder << QStringLiteral("folder") << QString() << systemText(EISDIR);
+    QTest::newRow("5000-character name") << Condition::LongName << QString(5000, QLatin1Char('n'))
+                                         << QString() << systemText(ENAMETOOLONG);
+    QTest::newRow("FIFO") << Condition::Fifo << QStringLiteral("fifo") << QString() << QString();
+    QTest::newRow("device") << Condition::Device << QStringLiteral("/dev/null") << QString()
+                            << notRegularText(
+                                   QStringLiteral("/dev/null"), QStringLiteral("字符设备"));
+    QTest::newRow("symbolic link to nowhere")
+        << Condition::LinkToNowhere << QStringLiteral("link.bmp") << QString()
+        << systemText(ENOENT);
     QTest::newRow("file-size limit over an existing file")
         << Condition::FileSizeLimit << QStringLiteral("kept.bmp") << QStringLiteral("kept.bmp")
         << systemText(EFBIG);
@@ -373,12 +399,24 @@ void OutputTest::failureShowsTheSystemsTextAndKeepsFiles()
     const QDir folder(base.path());
     if (condition == Condition::NoWritePermission)
         QVERIFY(folder.mkdir(QStringLiteral("locked")));
+    if (condition == Condition::NamedFolder)
+        QVERIFY(folder.mkdir(name));
+    if (condition == Condition::Fifo) {
+        QVERIFY(mkfifo(QFile::encodeName(folder.filePath(name)).constData(), 0666) == 0);
+        text = notRegularText(folder.filePath(name), QStringLiteral("命名管道（FIFO）"));
+    }
+    if (condition == Condition::LinkToNowhere)
+        QVERIFY(QFile::link(QStringLiteral("nowhere.bmp"), folder.filePath(name)));
     if (!existing.isEmpty()) {
         QVERIFY(writeFile(folder.filePath(existing), QByteArrayLiteral("an older picture")));
         // Anyone may write the old file itself: only the condition stands in the way.
         QVERIFY(QFile::setPermissions(folder.filePath(existing),
             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
                 | QFile::ReadOther | QFile::WriteOther));
+    }
+    if (condition == Condition::ReadOnlyFile) {
+        QVERIFY(QFile::setPermissions(
+            folder.filePath(existing), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     }
     if (condition == Condition::NoWritePermission) {
         QVERIFY(QFile::setPermissions(folder.filePath(QStringLiteral("locked")),
@@ -395,7 +433,8 @@ void OutputTest::failureShowsTheSystemsTextAndKeepsFiles()
     {
         std::optional<UnprivilegedScope> unprivileged;
         std::optional<FileSizeLimitScope> limited;
-        if (condition == Condition::NoWritePermission) {
+        if (condition == Condition::NoWritePermission || condition == Condition::ReadOnlyFile
+            || condition == Condition::Device) {
             unprivileged.emplace();
             QVERIFY(unprivileged->holds());
         }

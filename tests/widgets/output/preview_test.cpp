@@ -44,7 +44,16 @@ QList<QWidget *> visiblePreviews()
     return found;
 }
 
-enum class Action { Start, Save, CancelledSave, PictureDoubleClick, CloseBox, Copy };
+enum class Action {
+    Start,
+    Save,
+    CancelledSave,
+    PictureDoubleClick,
+    CloseBox,
+    Copy,
+    Escape,
+    OtherKey
+};
 
 } // namespace
 
@@ -122,6 +131,8 @@ void PreviewTest::closesOrStaysOpen_data()
     QTest::newRow("double-click on its picture") << Action::PictureDoubleClick << false;
     QTest::newRow("its close box") << Action::CloseBox << false;
     QTest::newRow("Copy") << Action::Copy << true;
+    QTest::newRow("ESC on the preview") << Action::Escape << false;
+    QTest::newRow("another key on the preview") << Action::OtherKey << true;
 }
 
 void PreviewTest::closesOrStaysOpen()
@@ -172,6 +183,12 @@ void PreviewTest::closesOrStaysOpen()
         break;
     case Action::Copy:
         QTest::mouseClick(p.main.cmdCopy.widget(), Qt::LeftButton);
+        break;
+    case Action::Escape:
+        QTest::keyClick(preview->widget()->windowHandle(), Qt::Key_Escape);
+        break;
+    case Action::OtherKey:
+        QTest::keyClick(preview->widget()->windowHandle(), Qt::Key_A);
         break;
     }
     settle();

@@ -105,6 +105,7 @@ class SaveDialogTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     // The first real dialog of the run must come first: it is the one that starts in the
     // working directory.
     void showsTheRequestAndCancels();
@@ -113,7 +114,16 @@ private slots:
     void showsTheRequestedName();
     void scriptedHandlerAnswers_data();
     void scriptedHandlerAnswers();
+    void storesNothingInTheConfigurationFolder();
 };
+
+void SaveDialogTest::initTestCase()
+{
+    // Whatever an earlier run left in the test's configuration folder goes.
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!config.isEmpty())
+        QDir(config).removeRecursively();
+}
 
 void SaveDialogTest::showsTheRequestAndCancels()
 {
@@ -252,6 +262,26 @@ void SaveDialogTest::scriptedHandlerAnswers()
     QCOMPARE(seen.fileName, QStringLiteral("a.BMP"));
     // With the handler gone, the real dialog is back.
     QVERIFY(!visibleTopLevel<QFileDialog>());
+}
+
+void SaveDialogTest::storesNothingInTheConfigurationFolder()
+{
+    // The test's own configuration folder (set by ctest), emptied at the start and checked
+    // after the dialogs of this test and of every test before it.
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    QVERIFY(!config.isEmpty());
+    QTemporaryDir folder;
+    for (int round = 0; round < 2; ++round) {
+        const QString path = folder.filePath(QStringLiteral("picture%1.bmp").arg(round));
+        whenShown<QFileDialog>(
+            [&path](QFileDialog *dialog) { typeNameAndPressReturn(dialog, path); });
+        QCOMPARE(showSaveDialog({ QStringLiteral("另存为"), programFilter, {} }).outcome,
+            SaveDialogAnswer::Outcome::Accepted);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QStringList stored = QDir(config).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QVERIFY2(stored.isEmpty(), qPrintable(stored.join(QLatin1Char(' '))));
 }
 
 QTEST_MAIN(SaveDialogTest)
