@@ -40,7 +40,12 @@ bool DisplayOpening::opensX11()
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return false;
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-    return platform.isEmpty() || platform.startsWith(QLatin1String("xcb"));
+    if (!platform.isEmpty())
+        return platform.startsWith(QLatin1String("xcb"));
+    // In a Wayland session Qt chooses its Wayland platform by itself; a DISPLAY there names
+    // Xwayland, which the program does not open.
+    return !(qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")
+        && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
 }
 
 DisplayOpening::DisplayOpening()
