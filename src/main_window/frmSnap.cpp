@@ -6,6 +6,7 @@
 #include "forms/MessageBox.h"
 #include "main_window/SizeRule.h"
 #include "main_window/ViewportLayout.h"
+#include "resources/Resources.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -70,6 +71,16 @@ void defineScrollBar(forms::ScrollBar &bar, int tabIndex)
     bar.setLargeChange(90);
 }
 
+// The program icon in every size it is drawn in, so that the window system picks the one that
+// fits its title bar, task bar or window switcher instead of scaling a single size.
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const QString &file : Resources::windowIconFiles())
+        icon.addFile(file);
+    return icon;
+}
+
 } // namespace
 
 frmSnap::frmSnap(Snap &snap)
@@ -98,7 +109,7 @@ frmSnap::frmSnap(Snap &snap)
 {
     setCaption(QStringLiteral("Kestrova"));
     setBackColor(steelBlue);
-    setIcon(QIcon(QStringLiteral(":/kestrova/kestrova.xpm")));
+    setIcon(programIcon());
 
     defineButton(Command1, 12, false, QStringLiteral("退出"), QString(),
         QStringLiteral(":/kestrova/exit.xpm"));

@@ -6,3 +6,11 @@ QStringList Resources::allPictures()
         QString::fromLatin1(savePicture), QString::fromLatin1(copyPicture),
         QString::fromLatin1(exitPicture) };
 }
+
+QStringList Resources::windowIconFiles()
+{
+    QStringList files;
+    for (const int size : iconSizes)
+        files.append(QStringLiteral(":/kestrova/icons/%1.png").arg(size));
+    return files;
+}

@@ -15,4 +15,9 @@ public:
 
     // Every picture path above, in the order they are listed.
     static QStringList allPictures();
+
+    // The sizes in which the program icon is drawn for the icon theme and the window.
+    static constexpr int iconSizes[] = { 16, 24, 32, 48, 64, 128, 256 };
+    // The window icon's pictures, one per size above, smallest first.
+    static QStringList windowIconFiles();
 };

@@ -40,6 +40,7 @@ private slots:
     void textsAreExact();
     void greetingComesFirstAndIsWaitedFor();
     void startsAtTheCompactSizeWithOnlyStartInView();
+    void windowIconComesInEveryThemeSize();
     void compactSizeHoldsAgainstAnyResize_data();
     void compactSizeHoldsAgainstAnyResize();
     void pictureLayout_data();
@@ -234,6 +235,17 @@ void MainWindowTest::startsAtTheCompactSizeWithOnlyStartInView()
     QCOMPARE(inView, QStringList({ "cmdStart", "lbl" }));
     QVERIFY(client.contains(form.cmdStart.widget()->geometry()));
     QVERIFY(client.contains(form.lbl.widget()->geometry()));
+}
+
+// The window system picks the icon size it needs for the title bar, the task bar or the window
+// switcher; each size is drawn, none is scaled from another.
+void MainWindowTest::windowIconComesInEveryThemeSize()
+{
+    frmSnap form(m_snap);
+    const QList<QSize> sizes = form.widget()->windowIcon().availableSizes();
+    QCOMPARE(sizes,
+        QList<QSize>({ { 16, 16 }, { 24, 24 }, { 32, 32 }, { 48, 48 }, { 64, 64 }, { 128, 128 },
+            { 256, 256 } }));
 }
 
 void MainWindowTest::compactSizeHoldsAgainstAnyResize_data()

@@ -1,5 +1,6 @@
 #include "resources/Resources.h"
 
+#include <QColor>
 #include <QImage>
 #include <QSet>
 #include <QTest>
@@ -43,6 +44,8 @@ private slots:
     void pictureContains();
     void pixelColour_data();
     void pixelColour();
+    void themeIcon_data();
+    void themeIcon();
 };
 
 void ResourcesTest::pictureShape_data()
@@ -188,6 +191,46 @@ void ResourcesTest::pixelColour()
 
     const QRgb pixel = QImage(path).convertToFormat(QImage::Format_ARGB32).pixel(point);
     QCOMPARE(describe(qAlpha(pixel) == 0 ? 0 : pixel), describe(colour));
+}
+
+void ResourcesTest::themeIcon_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("size");
+
+    const QStringList files = Resources::windowIconFiles();
+    QCOMPARE(files.size(), int(std::size(Resources::iconSizes)));
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const int size = Resources::iconSizes[i];
+        QTest::newRow(qPrintable(QStringLiteral("%1 px").arg(size))) << files.at(i) << size;
+    }
+}
+
+// Each size of the program icon made from its drawing is square, has its size, lets the desktop
+// show through outside the sheet, and shows the sheet's yellow and the handles' blue.
+void ResourcesTest::themeIcon()
+{
+    QFETCH(QString, path);
+    QFETCH(int, size);
+
+    const QImage icon = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY2(!icon.isNull(), qPrintable(QStringLiteral("%1 does not load").arg(path)));
+    QCOMPARE(icon.size(), QSize(size, size));
+    QCOMPARE(qAlpha(icon.pixel(size - 1, 0)), 0);
+    QCOMPARE(qAlpha(icon.pixel(size / 2, size / 2)), 255);
+    bool yellow = false;
+    bool blue = false;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const QColor colour = QColor::fromRgba(icon.pixel(x, y));
+            if (colour.alpha() < 255)
+                continue;
+            yellow |= colour.red() > 230 && colour.green() > 200 && colour.blue() < 120;
+            blue |= colour.blue() > 200 && colour.red() < 80 && colour.green() < 140;
+        }
+    }
+    QVERIFY(yellow);
+    QVERIFY(blue);
 }
 
 QTEST_GUILESS_MAIN(ResourcesTest)
