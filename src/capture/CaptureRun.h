@@ -22,6 +22,9 @@ public:
 
 private:
     void TakeRegion();
+    // The desktop could not be read: the main window comes back as after ESC, the previous
+    // picture stays, and one box tells the user why.
+    void GrabFailed();
 
     Snap &m_snap;
     frmSnap &m_main;

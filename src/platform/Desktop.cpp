@@ -139,6 +139,8 @@ bool BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
     return true;
 }
 
+QString screenReadFailure() { return currentSource()->failure(); }
+
 void installScreenSource(std::unique_ptr<ScreenSource> source)
 {
     Backend &current = backend();

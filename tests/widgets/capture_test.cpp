@@ -5,6 +5,9 @@
 #include "forms/Screen.h"
 #include "main_window/frmSnap.h"
 #include "overlay/frmFullScr.h"
+#include "platform/Desktop.h"
+#include "platform/ImageScreenSource.h"
+#include "platform/ScreenSource.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -13,6 +16,30 @@
 namespace {
 
 QImage pictureOf(const Program &program) { return program.main.picS.picture(); }
+
+// A screen that cannot be read, as a Wayland session without screen copy or portal is: either
+// it has no size at all, or every read fails; each time it says why (or says nothing).
+class UnreadableScreen : public platform::ScreenSource
+{
+public:
+    UnreadableScreen(QSize size, QString reason)
+        : m_size(size)
+        , m_reason(std::move(reason))
+    {
+    }
+    QRect geometry() override { return QRect(QPoint(0, 0), m_size); }
+    bool read(const QRect &, QImage &target, QPoint) override
+    {
+        // Whatever a failing read leaves behind must not become a picture.
+        target.fill(Qt::black);
+        return false;
+    }
+    QString failure() const override { return m_reason; }
+
+private:
+    QSize m_size;
+    QString m_reason;
+};
 
 } // namespace
 
@@ -36,6 +63,9 @@ private slots:
     void compactSizeGuardOnlyForTheUnshownWindow();
     void keyMoveRepaintsOnlyWhatChanged();
     void secondCaptureStartsFromTheLastSelection();
+    void unreadableDesktopIsReportedAndThePictureStays_data();
+    void unreadableDesktopIsReportedAndThePictureStays();
+    void unreadableDesktopAtStartUpShowsNoBox();
 };
 
 void CaptureTest::startUpRunTakesNothingAndLaysOutTheFirstSelection()
@@ -378,6 +408,79 @@ void CaptureTest::secondCaptureStartsFromTheLastSelection()
     QCOMPARE(curNode, 1);
     QCOMPARE(frame, QRect(5, 4, 48, 38));
     QCOMPARE(p.overlay.Node[1].backColor(), QColor(0, 255, 0));
+}
+
+void CaptureTest::unreadableDesktopIsReportedAndThePictureStays_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("shownReason");
+    const QString refused = QStringLiteral("混成器拒绝了屏幕复制。");
+    QTest::newRow("every read fails") << QSize(400, 300) << refused << refused;
+    QTest::newRow("no screen at all") << QSize() << refused << refused;
+    QTest::newRow("no reason given")
+        << QSize(400, 300) << QString() << QStringLiteral("屏幕没有给出原因。");
+}
+
+void CaptureTest::unreadableDesktopIsReportedAndThePictureStays()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, reason);
+    QFETCH(QString, shownReason);
+    ProgramFixture fixture(QSize(600, 500));
+    fixture.start();
+    Program &p = *fixture.program;
+    QVERIFY(fixture.capture([&] {
+        fixture.key(Qt::Key_Right, Qt::ShiftModifier);
+        fixture.key(Qt::Key_Return);
+    }));
+    const QImage first = pictureOf(p);
+    const QString caption = p.main.lblAfm.caption();
+    const QSize windowSize = p.main.widget()->size();
+    const qsizetype boxesBefore = fixture.boxes.size();
+
+    platform::installScreenSource(std::make_unique<UnreadableScreen>(size, reason));
+    bool overlayShown = false;
+    // The run must end without the overlay: capture() reports false for a run it never saw.
+    QVERIFY(!fixture.capture([&] {
+        overlayShown = true;
+        fixture.key(Qt::Key_Return);
+    }));
+    QVERIFY(!overlayShown);
+    QVERIFY(!p.overlay.isVisible());
+    QCOMPARE(fixture.boxes.size(), boxesBefore + 1);
+    const forms::MessageBoxRequest &box = fixture.boxes.last();
+    QCOMPARE(box.title, QStringLiteral("Kestrova"));
+    QCOMPARE(box.style, forms::vbOKOnly);
+    QCOMPARE(box.text, QStringLiteral("无法读取桌面，没有截取任何图片。\n\n") + shownReason);
+    // As after ESC: the window is back, the picture and its size text are the earlier ones.
+    QCOMPARE(p.snap.CaptureAccepted, Snap::False);
+    QCOMPARE(p.main.windowState(), forms::WindowState::Normal);
+    QVERIFY(p.main.widget()->isVisible());
+    QCOMPARE(pictureOf(p), first);
+    QCOMPARE(p.main.lblAfm.caption(), caption);
+    QCOMPARE(p.main.widget()->size(), windowSize);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(!p.capture.isRunning());
+
+    // Once the screen can be read again, captures work as before.
+    platform::installScreenSource(std::make_unique<platform::ImageScreenSource>(fixture.desktop));
+    QVERIFY(fixture.capture([&] { fixture.key(Qt::Key_Return); }));
+    QCOMPARE(pictureOf(p), fixture.desktop.copy(QRect(15, 4, 28, 38)));
+}
+
+void CaptureTest::unreadableDesktopAtStartUpShowsNoBox()
+{
+    ProgramFixture fixture;
+    platform::installScreenSource(
+        std::make_unique<UnreadableScreen>(QSize(400, 300), QStringLiteral("不行")));
+    fixture.start();
+    Program &p = *fixture.program;
+    // The greeting only: the start-up run takes no picture, readable desktop or not.
+    QCOMPARE(fixture.boxes.size(), 1);
+    QVERIFY(p.main.widget()->isVisible());
+    QCOMPARE(p.main.windowState(), forms::WindowState::Normal);
+    QCOMPARE(p.snap.HasPicture, Snap::False);
 }
 
 QTEST_MAIN(CaptureTest)
