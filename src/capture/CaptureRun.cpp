@@ -9,6 +9,7 @@
 #include "main_window/frmSnap.h"
 #include "overlay/frmFullScr.h"
 #include "platform/Desktop.h"
+#include "platform/WindowSystem.h"
 #include "preview/PreviewWindow.h"
 
 using forms::Application;
@@ -46,6 +47,7 @@ void CaptureRun::cmdStart_Click()
     for (int yield = 0; yield < yieldsBeforeGrab; ++yield)
         Application::doEvents();
     Application::doEventsUntil([this] { return !m_main.isOnScreen(); }, mostWaitForMainWindowMs);
+    WaitForRepaintAfterHiding();
     // The start-up run takes no picture whatever it reads, so only a run the user started
     // reports a desktop that could not be read.
     if (!GrabDesktop(m_overlay) && m_main.hasBeenShown()) {
@@ -90,6 +92,13 @@ void CaptureRun::TakeRegion()
             forms::numberText(width) + QStringLiteral(" x") + forms::numberText(height));
     }
     Screen::setMousePointer(MousePointer::Default);
+}
+
+void CaptureRun::WaitForRepaintAfterHiding()
+{
+    const int delay = platform::repaintAfterHidingMs();
+    if (delay > 0 && m_main.hasBeenShown())
+        Application::doEventsUntil([] { return false; }, delay);
 }
 
 void CaptureRun::GrabFailed()

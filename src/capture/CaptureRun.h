@@ -25,6 +25,9 @@ private:
     // The desktop could not be read: the main window comes back as after ESC, the previous
     // picture stays, and one box tells the user why.
     void GrabFailed();
+    // Where minimising hid the main window, gives the compositor the time to repaint the
+    // desktop without it.
+    void WaitForRepaintAfterHiding();
 
     Snap &m_snap;
     frmSnap &m_main;
