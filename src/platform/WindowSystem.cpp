@@ -68,6 +68,8 @@ bool windowManagerIconifies()
     return true;
 }
 
+bool eachOutputNeedsAWindow() { return onWayland(); }
+
 int repaintAfterHidingMs() { return onWayland() ? waylandRepaintMs : 0; }
 
 } // namespace platform

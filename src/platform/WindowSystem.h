@@ -14,4 +14,8 @@ bool windowManagerIconifies();
 // client's connection. Zero where hiding takes effect before the window system answers.
 int repaintAfterHidingMs();
 
+// True where a full-screen window fills one output only, so that a window meant to cover the
+// whole desktop needs one window per output: Wayland, also for X11 clients under Xwayland.
+bool eachOutputNeedsAWindow();
+
 } // namespace platform

@@ -69,7 +69,7 @@ bool keys(const QStringList &arguments)
 bool pointer(const QStringList &actions)
 {
     const QString tool = qEnvironmentVariable("KESTROVA_POINTER_TOOL");
-    const QString size = qEnvironmentVariable("KESTROVA_SWAY_SIZE");
+    const QString size = qEnvironmentVariable("KESTROVA_SWAY_LAYOUT");
     return run(tool, QStringList { size } + actions).ok;
 }
 
@@ -193,6 +193,9 @@ private slots:
     void mouseMarksExactly();
     void mainWindowNeverInTheOverlay();
     void unreadableDesktopGivesOneBox();
+    // Run on a layout of two outputs.
+    void overlaySpansBothOutputsAndMarksAcross();
+    void marksOnTheSecondOutput();
 
 private:
     bool start(const QString &waylandDisplay = QString());
@@ -211,7 +214,7 @@ private:
 
 void SwayTest::init()
 {
-    const QStringList size = qEnvironmentVariable("KESTROVA_SWAY_SIZE").split(QLatin1Char('x'));
+    const QStringList size = qEnvironmentVariable("KESTROVA_SWAY_LAYOUT").split(QLatin1Char('x'));
     QCOMPARE(size.size(), 2);
     m_size = QSize(size[0].toInt(), size[1].toInt());
     m_program = std::make_unique<ProgramUnderTest>();
@@ -283,8 +286,16 @@ bool SwayTest::startCapture()
         if (!mainWindow())
             break;
     }
-    if (!waitFor(overlayUp))
-        return fail(QStringLiteral("the overlay did not come"));
+    if (!waitFor(overlayUp)) {
+        QStringList seen;
+        for (const View &view : views())
+            seen << QStringLiteral("%1 x %2%3")
+                        .arg(view.content.width())
+                        .arg(view.content.height())
+                        .arg(view.fullscreen ? QStringLiteral(" full screen") : QString());
+        return fail(QStringLiteral("the overlay did not come; the program's windows: ")
+            + seen.join(QStringLiteral(", ")));
+    }
     return true;
 }
 
@@ -383,6 +394,67 @@ void SwayTest::unreadableDesktopGivesOneBox()
     // The main window is back and the program goes on.
     QVERIFY(mainWindow());
     QVERIFY(m_program->isRunning());
+}
+
+namespace {
+
+// Presses at `from`, moves to `to` in two steps and lets go.
+bool drag(QPoint from, QPoint to)
+{
+    const auto n = [](int v) { return QString::number(v); };
+    const QPoint middle = (from + to) / 2;
+    return pointer({ QStringLiteral("move"), n(from.x()), n(from.y()), QStringLiteral("sleep"),
+        QStringLiteral("50"), QStringLiteral("move"), n(from.x()), n(from.y()),
+        QStringLiteral("down"), QStringLiteral("move"), n(middle.x()), n(middle.y()),
+        QStringLiteral("move"), n(to.x()), n(to.y()), QStringLiteral("up") });
+}
+
+} // namespace
+
+void SwayTest::overlaySpansBothOutputsAndMarksAcross()
+{
+    const QStringList first = qEnvironmentVariable("KESTROVA_SWAY_SIZE").split(QLatin1Char('x'));
+    if (first.value(0).toInt() >= m_size.width())
+        QSKIP("needs a second output");
+    QVERIFY2(start(), qPrintable(m_error));
+    QVERIFY2(startCapture(), qPrintable(m_error));
+    // The second output's part comes in its own window; it shows once sway has mapped it.
+    QString differing;
+    QVERIFY2(waitFor([&] {
+        differing = differences(screenshot(), selectionCorner);
+        return differing.isEmpty();
+    }),
+        qPrintable(differing));
+    // From the first output into the second.
+    const int edge = first.value(0).toInt();
+    QVERIFY(drag(QPoint(edge - 80, 300), QPoint(edge + 70, 400)));
+    QVERIFY2(
+        finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }), qPrintable(m_error));
+    const QRect region(edge - 80, 300, 151, 101);
+    QVERIFY(waitFor([&] {
+        return findBlock(screenshot(), DesktopPattern::image(m_size).copy(region), region.topLeft())
+            .has_value();
+    }));
+}
+
+void SwayTest::marksOnTheSecondOutput()
+{
+    const QStringList first = qEnvironmentVariable("KESTROVA_SWAY_SIZE").split(QLatin1Char('x'));
+    if (first.value(0).toInt() >= m_size.width())
+        QSKIP("needs a second output");
+    QVERIFY2(start(), qPrintable(m_error));
+    QVERIFY2(startCapture(), qPrintable(m_error));
+    const int edge = first.value(0).toInt();
+    QVERIFY(waitFor([&] { return differences(screenshot(), selectionCorner).isEmpty(); }));
+    // Pressed, moved and let go on the second output's window.
+    QVERIFY(drag(QPoint(edge + 120, 500), QPoint(edge + 220, 560)));
+    QVERIFY2(
+        finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }), qPrintable(m_error));
+    const QRect region(edge + 120, 500, 101, 61);
+    QVERIFY(waitFor([&] {
+        return findBlock(screenshot(), DesktopPattern::image(m_size).copy(region), region.topLeft())
+            .has_value();
+    }));
 }
 
 QTEST_GUILESS_MAIN(SwayTest)
