@@ -13,6 +13,9 @@
 #ifdef KESTROVA_HAVE_WAYLAND
 #include "platform/WlrScreenCopySource.h"
 #endif
+#ifdef KESTROVA_HAVE_PORTAL
+#include "platform/PortalScreenSource.h"
+#endif
 
 #include <algorithm>
 
@@ -60,6 +63,9 @@ namespace {
         std::vector<std::unique_ptr<ScreenSource>> sources;
 #ifdef KESTROVA_HAVE_WAYLAND
         sources.push_back(std::make_unique<WlrScreenCopySource>());
+#endif
+#ifdef KESTROVA_HAVE_PORTAL
+        sources.push_back(std::make_unique<PortalScreenSource>());
 #endif
         return std::make_unique<ScreenSourceChain>(std::move(sources),
             QStringLiteral("本程序构建时没有 Wayland 支持，无法读取 Wayland 桌面。"));
