@@ -378,17 +378,23 @@ void SwayTest::unreadableDesktopGivesOneBox()
     if (qEnvironmentVariable("KESTROVA_PLATFORM") != QStringLiteral("xcb"))
         QSKIP("needs the program as an X11 client");
     QVERIFY2(start(QStringLiteral("kestrova-no-such-display")), qPrintable(m_error));
-    const std::optional<View> main = mainWindow();
-    QVERIFY(main);
-    QVERIFY(click(main->content.topLeft() + KestrovaSession::startButton()));
-    // The box comes next to the main window; no overlay comes at all.
+    // The box comes next to the main window; no overlay comes at all. A click that a window
+    // just mapped by sway missed is given again; Start is ignored while a run is going on.
     bool overlaySeen = false;
-    QVERIFY(waitFor([&] {
+    const auto boxShown = [&] {
         const QList<View> found = views();
         for (const View &view : found)
             overlaySeen = overlaySeen || view.fullscreen;
         return found.size() == 2;
-    }));
+    };
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+        const std::optional<View> main = mainWindow();
+        if (main)
+            QVERIFY(click(main->content.topLeft() + KestrovaSession::startButton()));
+        shown = waitFor(boxShown, 5000);
+    }
+    QVERIFY(shown);
     QVERIFY(!overlaySeen);
     QVERIFY(finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }));
     // The main window is back and the program goes on.
