@@ -68,7 +68,10 @@ bool windowManagerIconifies()
     return true;
 }
 
-bool eachOutputNeedsAWindow() { return onWayland(); }
+bool eachOutputNeedsAWindow()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 int repaintAfterHidingMs() { return onWayland() ? waylandRepaintMs : 0; }
 
