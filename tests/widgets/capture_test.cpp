@@ -3,6 +3,7 @@
 
 #include "capture/Snap.h"
 #include "forms/Screen.h"
+#include "forms/ScreenPart.h"
 #include "main_window/frmSnap.h"
 #include "overlay/frmFullScr.h"
 #include "platform/Desktop.h"
@@ -66,6 +67,7 @@ private slots:
     void unreadableDesktopIsReportedAndThePictureStays_data();
     void unreadableDesktopIsReportedAndThePictureStays();
     void unreadableDesktopAtStartUpShowsNoBox();
+    void partOnAnotherOutputShowsAndHandsOnInput();
 };
 
 void CaptureTest::startUpRunTakesNothingAndLaysOutTheFirstSelection()
@@ -481,6 +483,33 @@ void CaptureTest::unreadableDesktopAtStartUpShowsNoBox()
     QVERIFY(p.main.widget()->isVisible());
     QCOMPARE(p.main.windowState(), forms::WindowState::Normal);
     QCOMPARE(p.snap.HasPicture, Snap::False);
+}
+
+void CaptureTest::partOnAnotherOutputShowsAndHandsOnInput()
+{
+    // Where each output needs a window of its own, a part shows the overlay's picture from a
+    // point of the desktop on, and what the user does on it reaches the overlay's controls at
+    // the same desktop pixels. Here one part shows the desktop from (200, 100) on.
+    ProgramFixture fixture;
+    fixture.start();
+    Program &p = *fixture.program;
+    QImage shown;
+    QVERIFY(fixture.capture([&] {
+        forms::ScreenPart part(p.overlay, p.overlay.pic.widget());
+        // pic stands one pixel up and to the left of the desktop's corner.
+        part.showOn(QGuiApplication::primaryScreen(), QPoint(201, 101));
+        QVERIFY(QTest::qWaitForWindowExposed(&part));
+        shown = part.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QTest::mousePress(&part, Qt::LeftButton, Qt::NoModifier, QPoint(50, 40));
+        QTest::mouseMove(&part, QPoint(80, 60));
+        QTest::mouseMove(&part, QPoint(100, 80));
+        QTest::mouseRelease(&part, Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
+        QTest::keyClick(&part, Qt::Key_Return);
+        part.hidePart();
+    }));
+    QCOMPARE(shown.copy(0, 0, 150, 150), fixture.desktop.copy(200, 100, 150, 150));
+    QCOMPARE(p.snap.CaptureAccepted, Snap::True);
+    QCOMPARE(pictureOf(p), fixture.desktop.copy(QRect(250, 140, 51, 41)));
 }
 
 QTEST_MAIN(CaptureTest)
