@@ -3,11 +3,13 @@
 #include "capture/GrabDesktop.h"
 #include "capture/Snap.h"
 #include "forms/Application.h"
+#include "forms/MessageBox.h"
 #include "forms/Screen.h"
 #include "forms/Units.h"
 #include "main_window/frmSnap.h"
 #include "overlay/frmFullScr.h"
 #include "platform/Desktop.h"
+#include "platform/WindowSystem.h"
 #include "preview/PreviewWindow.h"
 
 using forms::Application;
@@ -45,7 +47,14 @@ void CaptureRun::cmdStart_Click()
     for (int yield = 0; yield < yieldsBeforeGrab; ++yield)
         Application::doEvents();
     Application::doEventsUntil([this] { return !m_main.isOnScreen(); }, mostWaitForMainWindowMs);
-    GrabDesktop(m_overlay);
+    WaitForRepaintAfterHiding();
+    // The start-up run takes no picture whatever it reads, so only a run the user started
+    // reports a desktop that could not be read.
+    if (!GrabDesktop(m_overlay) && m_main.hasBeenShown()) {
+        GrabFailed();
+        m_running = false;
+        return;
+    }
     m_snap.CaptureAccepted = Snap::False;
     m_overlay.show(forms::ShowMode::Modal);
     Application::doEvents();
@@ -94,6 +103,25 @@ void CaptureRun::ReleaseSameSizePicture(int width, int height)
     // was.
     if (m_main.picS.picture().size() == QSize(width, height))
         m_main.picS.setPicture(QImage());
+}
+
+void CaptureRun::WaitForRepaintAfterHiding()
+{
+    const int delay = platform::repaintAfterHidingMs();
+    if (delay > 0 && m_main.hasBeenShown())
+        Application::doEventsUntil([] { return false; }, delay);
+}
+
+void CaptureRun::GrabFailed()
+{
+    m_snap.CaptureAccepted = Snap::False;
+    m_main.setWindowState(forms::WindowState::Normal);
+    Screen::setMousePointer(MousePointer::Default);
+    QString reason = platform::screenReadFailure();
+    if (reason.isEmpty())
+        reason = QStringLiteral("屏幕没有给出原因。");
+    forms::MsgBox(QStringLiteral("无法读取桌面，没有截取任何图片。\r\n\r\n") + reason,
+        forms::vbOKOnly, QStringLiteral("Kestrova"));
 }
 
 void CaptureRun::StartUp()

@@ -23,6 +23,12 @@ public:
 private:
     void TakeRegion();
     void ReleaseSameSizePicture(int width, int height);
+    // The desktop could not be read: the main window comes back as after ESC, the previous
+    // picture stays, and one box tells the user why.
+    void GrabFailed();
+    // Where minimising hid the main window, gives the compositor the time to repaint the
+    // desktop without it.
+    void WaitForRepaintAfterHiding();
 
     Snap &m_snap;
     frmSnap &m_main;

@@ -6,7 +6,7 @@
 
 using namespace platform;
 
-void GrabDesktop(frmFullScr &overlay)
+bool GrabDesktop(frmFullScr &overlay)
 {
     // Referring to the overlay's picture loads the overlay if it is not loaded yet.
     overlay.load();
@@ -22,6 +22,7 @@ void GrabDesktop(frmFullScr &overlay)
     overlay.pic.setLeft(-15);
     overlay.pic.setWidth((width + 1) * forms::Screen::twipsPerPixelX());
     overlay.pic.setHeight((height + 1) * forms::Screen::twipsPerPixelY());
-    BitBlt(picture, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    const bool copied = BitBlt(picture, 0, 0, width, height, screen, 0, 0, SRCCOPY);
     ReleaseDC(desktop, screen);
+    return copied;
 }

@@ -5,6 +5,7 @@
 #include "forms/KeyCodes.h"
 #include "forms/KeyPreviewFilter.h"
 #include "forms/Screen.h"
+#include "forms/ScreenPart.h"
 #include "forms/Units.h"
 #include "platform/Desktop.h"
 #include "platform/WindowSystem.h"
@@ -109,6 +110,7 @@ void Form::show(ShowMode mode)
 void Form::hide()
 {
     m_visible = false;
+    hideScreenParts();
     m_hiddenForMinimise = false;
     releaseInput();
     ++m_applying;
@@ -424,6 +426,7 @@ void Form::showWidget(ShowMode mode)
             m_widget->setGeometry(desktop);
             m_width = desktop.width() * Screen::twipsPerPixelX();
             m_height = desktop.height() * Screen::twipsPerPixelY();
+            placeOnOutputs();
             m_widget->showFullScreen();
         } else {
             m_widget->showMaximized();
@@ -445,6 +448,39 @@ void Form::showWidget(ShowMode mode)
     m_hasBeenShown = true;
     if (m_style.holdsInput)
         grabInput();
+}
+
+void Form::placeOnOutputs()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (!m_spanning || screens.size() < 2 || !platform::eachOutputNeedsAWindow())
+        return;
+    QRect desktop;
+    for (const QScreen *screen : screens)
+        desktop = desktop.united(screen->geometry());
+    QScreen *first = QGuiApplication::primaryScreen();
+    for (QScreen *screen : screens) {
+        if (screen->geometry().topLeft() == desktop.topLeft())
+            first = screen;
+    }
+    m_widget->winId();
+    m_widget->windowHandle()->setScreen(first);
+    // The spanning widget's point that shows the desktop's top-left corner.
+    const QPoint corner = -m_spanning->mapTo(m_widget, QPoint(0, 0));
+    std::size_t next = 0;
+    for (QScreen *screen : screens) {
+        if (screen == first)
+            continue;
+        if (next == m_parts.size())
+            m_parts.push_back(std::make_unique<ScreenPart>(*this, m_spanning));
+        m_parts[next++]->showOn(screen, corner + screen->geometry().topLeft() - desktop.topLeft());
+    }
+}
+
+void Form::hideScreenParts()
+{
+    for (const std::unique_ptr<ScreenPart> &part : m_parts)
+        part->hidePart();
 }
 
 void Form::placeAtStartUp()
@@ -469,6 +505,11 @@ void Form::placeAtStartUp()
 void Form::grabInput()
 {
     if (inputPauses > 0 || !m_widget->windowHandle())
+        return;
+    // A grab would send the pointer over the other outputs' parts to this window, outside its
+    // own area, where no control takes it; those sessions offer no grab worth having anyway
+    // (Wayland has none, and an X11 grab under Xwayland binds only other X11 clients).
+    if (!m_parts.empty())
         return;
     // The grabs succeed only once the window is viewable; the first exposure retries them.
     m_widget->windowHandle()->removeEventFilter(this);

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class QCloseEvent;
@@ -22,6 +23,7 @@ namespace forms {
 
 class Control;
 class FormWidget;
+class ScreenPart;
 
 // Why a form is asked to close, as its close-request handler is told.
 enum class UnloadMode { ControlMenu = 0, Code = 1 };
@@ -100,6 +102,11 @@ public:
     void setIcon(const QIcon &icon);
 
     const Style &style() const { return m_style; }
+
+    // The control whose widget spans the whole desktop on a full-screen form. Where one window
+    // cannot span several outputs, the form shows the parts of it that lie on the other
+    // outputs in windows of their own, which hand their input on to the form.
+    void setSpanningWidget(QWidget *widget) { m_spanning = widget; }
     Control *activeControl() const { return m_activeControl; }
     QWidget *widget() const;
 
@@ -169,6 +176,10 @@ private:
     void placeAtStartUp();
     void grabInput();
     void releaseInput();
+    // Puts the form's window on the output at the desktop's top-left corner and a part on
+    // every other output, where one window cannot span them all.
+    void placeOnOutputs();
+    void hideScreenParts();
     void runResize();
 
     QString m_name;
@@ -192,6 +203,8 @@ private:
     int m_applying = 0;
     QEventLoop *m_modalLoop = nullptr;
     std::vector<Control *> m_controls;
+    QWidget *m_spanning = nullptr;
+    std::vector<std::unique_ptr<ScreenPart>> m_parts;
     Control *m_activeControl = nullptr;
 };
 

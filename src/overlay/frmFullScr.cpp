@@ -70,6 +70,8 @@ frmFullScr::frmFullScr(Snap &snap, frmSnap &main)
 {
     setCaption(QStringLiteral("Kestrova"));
     setBackColor(systemColor(SystemColor::ButtonFace));
+    // The frozen desktop spans every output, also where each needs a window of its own.
+    setSpanningWidget(pic.widget());
 
     pic.setTabIndex(0);
     pic.setBackColor(systemColor(SystemColor::WindowBackground));

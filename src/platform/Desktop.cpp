@@ -1,12 +1,20 @@
 #include "platform/Desktop.h"
 
 #include "platform/QtScreenSource.h"
+#include "platform/ScreenSourceChain.h"
 #include "platform/ScreenSurface.h"
 
 #include <QGuiApplication>
 
 #ifdef KESTROVA_HAVE_XCB
+#include "platform/XcbConnection.h"
 #include "platform/XcbScreenSource.h"
+#endif
+#ifdef KESTROVA_HAVE_WAYLAND
+#include "platform/WlrScreenCopySource.h"
+#endif
+#ifdef KESTROVA_HAVE_PORTAL
+#include "platform/PortalScreenSource.h"
 #endif
 
 #include <algorithm>
@@ -34,8 +42,40 @@ namespace {
         return current;
     }
 
+    // A Wayland session: Qt's own Wayland platform, a Wayland display named in the environment,
+    // or an X server that is Xwayland (which then holds no picture of the desktop).
+    bool waylandSession(const QString &platform)
+    {
+        if (platform.startsWith(QLatin1String("wayland"))
+            || qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+            return true;
+#ifdef KESTROVA_HAVE_XCB
+        if (platform == QLatin1String("xcb"))
+            return XcbConnection().isXwayland();
+#endif
+        return false;
+    }
+
+    // On Wayland the compositor decides who may read the screen: wlroots compositors offer
+    // their screen-copy protocol, the others the desktop portal.
+    std::unique_ptr<ScreenSource> waylandBackend()
+    {
+        std::vector<std::unique_ptr<ScreenSource>> sources;
+#ifdef KESTROVA_HAVE_WAYLAND
+        sources.push_back(std::make_unique<WlrScreenCopySource>());
+#endif
+#ifdef KESTROVA_HAVE_PORTAL
+        sources.push_back(std::make_unique<PortalScreenSource>());
+#endif
+        return std::make_unique<ScreenSourceChain>(std::move(sources),
+            QStringLiteral("本程序构建时没有 Wayland 支持，无法读取 Wayland 桌面。"));
+    }
+
     std::unique_ptr<ScreenSource> backendForWindowSystem(const QString &platform)
     {
+        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")
+            && waylandSession(platform))
+            return waylandBackend();
 #ifdef KESTROVA_HAVE_XCB
         if (platform == QLatin1String("xcb")) {
             // Without a reachable server (an odd $DISPLAY), Qt's own grabbing is still worth a try.
@@ -138,6 +178,8 @@ bool BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
     target->written(QRect(at, area.size()));
     return true;
 }
+
+QString screenReadFailure() { return currentSource()->failure(); }
 
 void installScreenSource(std::unique_ptr<ScreenSource> source)
 {

@@ -42,6 +42,9 @@ int ReleaseDC(HWND window, HDC surface);
 bool BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
     std::uint32_t rop);
 
+// Why the screen could not be read the last time it failed, in words for the user.
+QString screenReadFailure();
+
 // Replaces the screen backend (tests install a generated desktop image). Passing nullptr goes
 // back to the backend for the running window system.
 void installScreenSource(std::unique_ptr<ScreenSource> source);

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 
 namespace platform {
 
@@ -19,6 +20,10 @@ public:
     // Reads `area` of the screen (inside geometry()) straight into `target` at `at`, in the
     // target's pixel format (QImage::Format_RGB32). Returns false if the screen could not be read.
     virtual bool read(const QRect &area, QImage &target, QPoint at) = 0;
+
+    // Why the last geometry() came back empty or the last read() failed, in words for the user;
+    // empty when the source has nothing to say.
+    virtual QString failure() const { return {}; }
 };
 
 } // namespace platform

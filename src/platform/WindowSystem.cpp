@@ -27,12 +27,34 @@ namespace {
     }
 #endif
 
+    bool xwaylandServer()
+    {
+#ifdef KESTROVA_HAVE_XCB
+        return XcbConnection().isXwayland();
+#else
+        return false;
+#endif
+    }
+
+    bool onWayland()
+    {
+        const QString platform = QGuiApplication::platformName();
+        return platform.startsWith(QLatin1String("wayland"))
+            || (platform == QLatin1String("xcb") && xwaylandServer());
+    }
+
+    // Measured on sway 1.7: right after hiding, 8 of 8 screen copies still showed the window;
+    // from 50 ms on none did. Twice that leaves room for a loaded machine.
+    constexpr int waylandRepaintMs = 100;
+
 } // namespace
 
 bool windowManagerIconifies()
 {
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return false;
+    if (onWayland())
         return false;
     if (platform == QLatin1String("xcb")) {
 #ifdef KESTROVA_HAVE_XCB
@@ -45,5 +67,12 @@ bool windowManagerIconifies()
     }
     return true;
 }
+
+bool eachOutputNeedsAWindow()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+int repaintAfterHidingMs() { return onWayland() ? waylandRepaintMs : 0; }
 
 } // namespace platform

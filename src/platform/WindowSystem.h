@@ -5,6 +5,19 @@ namespace platform {
 // True where minimising a window really takes it off the screen. On X11 that needs a running
 // window manager (the root window's _NET_SUPPORTING_WM_CHECK names a live window); Qt's
 // offscreen and minimal platforms have none; every other window system iconifies by itself.
+// Wayland compositors may ignore a request to minimise (sway does, also for X11 clients under
+// Xwayland), and nothing tells the program whether one was honoured: there minimising hides.
 bool windowManagerIconifies();
+
+// How long a compositor may still show a window after it has been hidden: it repaints the
+// desktop without the window at its next frame, which the program cannot watch for on another
+// client's connection. Zero where hiding takes effect before the window system answers.
+int repaintAfterHidingMs();
+
+// True where a full-screen window fills one output only, so that a window meant to cover the
+// whole desktop needs one window per output: Qt's Wayland platform. (An X11 client under
+// Xwayland has the same limit, but sway maps its extra windows on the first output whatever
+// place they ask for, so there the overlay stays one window.)
+bool eachOutputNeedsAWindow();
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/XcbConnection.h"
 
+#include <xcb/randr.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +82,42 @@ bool XcbConnection::windowExists(xcb_window_t window) const
     const bool exists = reply != nullptr;
     std::free(reply);
     return exists;
+}
+
+} // namespace platform
+
+namespace platform {
+
+bool XcbConnection::isXwayland() const
+{
+    if (!isValid())
+        return false;
+    const xcb_query_extension_reply_t *randr = xcb_get_extension_data(m_connection, &xcb_randr_id);
+    if (!randr || !randr->present)
+        return false;
+    xcb_randr_get_screen_resources_current_reply_t *resources
+        = xcb_randr_get_screen_resources_current_reply(
+            m_connection, xcb_randr_get_screen_resources_current(m_connection, root()), nullptr);
+    if (!resources)
+        return false;
+    const xcb_randr_output_t *outputs = xcb_randr_get_screen_resources_current_outputs(resources);
+    const int count = xcb_randr_get_screen_resources_current_outputs_length(resources);
+    bool xwayland = false;
+    for (int i = 0; i < count && !xwayland; ++i) {
+        xcb_randr_get_output_info_reply_t *info = xcb_randr_get_output_info_reply(m_connection,
+            xcb_randr_get_output_info(m_connection, outputs[i], resources->config_timestamp),
+            nullptr);
+        if (!info)
+            continue;
+        const char *name = reinterpret_cast<const char *>(xcb_randr_get_output_info_name(info));
+        const int length = xcb_randr_get_output_info_name_length(info);
+        constexpr char prefix[] = "XWAYLAND";
+        constexpr int prefixLength = sizeof prefix - 1;
+        xwayland = length >= prefixLength && std::memcmp(name, prefix, prefixLength) == 0;
+        std::free(info);
+    }
+    std::free(resources);
+    return xwayland;
 }
 
 } // namespace platform

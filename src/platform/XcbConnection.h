@@ -31,6 +31,9 @@ public:
     std::optional<xcb_window_t> windowProperty(xcb_window_t window, xcb_atom_t property) const;
     // True while the server still knows `window`.
     bool windowExists(xcb_window_t window) const;
+    // True when the server is Xwayland: an X server inside a Wayland session, whose root window
+    // holds none of the desktop's pixels. Its RandR outputs are named XWAYLAND0, XWAYLAND1, ...
+    bool isXwayland() const;
 
 private:
     xcb_connection_t *m_connection = nullptr;

@@ -48,6 +48,19 @@ namespace {
         return nullptr;
     }
 
+    // True when no pixel of `area` has any colour: what Xwayland's root window holds.
+    bool onlyZeros(const QImage &image, const QRect &area)
+    {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y)) + area.x();
+            for (int x = 0; x < area.width(); ++x) {
+                if ((line[x] & RGB_MASK) != 0)
+                    return false;
+            }
+        }
+        return true;
+    }
+
 } // namespace
 
 std::size_t XcbScreenSource::RowLayout::stride(int width) const
@@ -66,7 +79,10 @@ XcbScreenSource::XcbScreenSource(Options options)
     : m_connection(std::make_unique<XcbConnection>())
     , m_options(options)
 {
-    if (!m_connection->isValid() || !m_options.sharedMemory)
+    if (!m_connection->isValid())
+        return;
+    m_xwayland = m_connection->isXwayland();
+    if (!m_options.sharedMemory)
         return;
     xcb_connection_t *connection = m_connection->get();
     const xcb_query_extension_reply_t *extension = xcb_get_extension_data(connection, &xcb_shm_id);
@@ -83,8 +99,10 @@ bool XcbScreenSource::isValid() const { return m_connection->isValid(); }
 
 QRect XcbScreenSource::geometry()
 {
-    if (!isValid())
+    if (!isValid()) {
+        m_failure = QStringLiteral("无法连接 X 服务器。");
         return {};
+    }
     // Asked every time: the root window grows and shrinks when screens are added or resized.
     xcb_connection_t *connection = m_connection->get();
     ReplyPointer<xcb_get_geometry_reply_t> reply(xcb_get_geometry_reply(
@@ -95,6 +113,28 @@ QRect XcbScreenSource::geometry()
 }
 
 bool XcbScreenSource::read(const QRect &area, QImage &target, QPoint at)
+{
+    m_failure.clear();
+    if (!isValid()) {
+        m_failure = QStringLiteral("无法连接 X 服务器。");
+        return false;
+    }
+    if (!readArea(area, target, at)) {
+        if (m_failure.isEmpty())
+            m_failure = QStringLiteral("X 服务器没有交出屏幕的像素。");
+        return false;
+    }
+    // Xwayland answers every read of its root window, with black: the desktop is drawn by the
+    // Wayland compositor, and an all-black answer from it is no picture of it.
+    if (m_xwayland && onlyZeros(target, QRect(at, area.size()))) {
+        m_failure
+            = QStringLiteral("这是 Wayland 会话中的 Xwayland 服务器，它的根窗口不含桌面的像素。");
+        return false;
+    }
+    return true;
+}
+
+bool XcbScreenSource::readArea(const QRect &area, QImage &target, QPoint at)
 {
     if (!isValid() || area.isEmpty() || target.depth() != 32
         || !target.rect().contains(QRect(at, area.size())))

@@ -36,8 +36,10 @@ public:
 
     QRect geometry() override;
     bool read(const QRect &area, QImage &target, QPoint at) override;
+    QString failure() const override { return m_failure; }
 
 private:
+    bool readArea(const QRect &area, QImage &target, QPoint at);
     struct RowLayout
     {
         int bitsPerPixel = 0;
@@ -60,6 +62,8 @@ private:
 
     std::unique_ptr<XcbConnection> m_connection;
     Options m_options;
+    bool m_xwayland = false;
+    QString m_failure;
     bool m_sharedMemory = false;
     std::uint32_t m_segment = 0;
     void *m_segmentAddress = nullptr;

@@ -3,8 +3,12 @@
 
 #include "capture/Snap.h"
 #include "forms/Screen.h"
+#include "forms/ScreenPart.h"
 #include "main_window/frmSnap.h"
 #include "overlay/frmFullScr.h"
+#include "platform/Desktop.h"
+#include "platform/ImageScreenSource.h"
+#include "platform/ScreenSource.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -13,6 +17,30 @@
 namespace {
 
 QImage pictureOf(const Program &program) { return program.main.picS.picture(); }
+
+// A screen that cannot be read, as a Wayland session without screen copy or portal is: either
+// it has no size at all, or every read fails; each time it says why (or says nothing).
+class UnreadableScreen : public platform::ScreenSource
+{
+public:
+    UnreadableScreen(QSize size, QString reason)
+        : m_size(size)
+        , m_reason(std::move(reason))
+    {
+    }
+    QRect geometry() override { return QRect(QPoint(0, 0), m_size); }
+    bool read(const QRect &, QImage &target, QPoint) override
+    {
+        // Whatever a failing read leaves behind must not become a picture.
+        target.fill(Qt::black);
+        return false;
+    }
+    QString failure() const override { return m_reason; }
+
+private:
+    QSize m_size;
+    QString m_reason;
+};
 
 } // namespace
 
@@ -39,6 +67,10 @@ private slots:
     void sameSizeCaptureIsMadeInThePicturesMemory_data();
     void sameSizeCaptureIsMadeInThePicturesMemory();
     void pictureHeldElsewhereKeepsItsPixels();
+    void unreadableDesktopIsReportedAndThePictureStays_data();
+    void unreadableDesktopIsReportedAndThePictureStays();
+    void unreadableDesktopAtStartUpShowsNoBox();
+    void partOnAnotherOutputShowsAndHandsOnInput();
 };
 
 void CaptureTest::startUpRunTakesNothingAndLaysOutTheFirstSelection()
@@ -424,6 +456,106 @@ void CaptureTest::pictureHeldElsewhereKeepsItsPixels()
     }));
     QCOMPARE(held, fixture.desktop.copy(5, 4, 38, 38));
     QCOMPARE(pictureOf(p), fixture.desktop.copy(6, 4, 38, 38));
+}
+
+void CaptureTest::unreadableDesktopIsReportedAndThePictureStays_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("shownReason");
+    const QString refused = QStringLiteral("混成器拒绝了屏幕复制。");
+    QTest::newRow("every read fails") << QSize(400, 300) << refused << refused;
+    QTest::newRow("no screen at all") << QSize() << refused << refused;
+    QTest::newRow("no reason given")
+        << QSize(400, 300) << QString() << QStringLiteral("屏幕没有给出原因。");
+}
+
+void CaptureTest::unreadableDesktopIsReportedAndThePictureStays()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, reason);
+    QFETCH(QString, shownReason);
+    ProgramFixture fixture(QSize(600, 500));
+    fixture.start();
+    Program &p = *fixture.program;
+    QVERIFY(fixture.capture([&] {
+        fixture.key(Qt::Key_Right, Qt::ShiftModifier);
+        fixture.key(Qt::Key_Return);
+    }));
+    const QImage first = pictureOf(p);
+    const QString caption = p.main.lblAfm.caption();
+    const QSize windowSize = p.main.widget()->size();
+    const qsizetype boxesBefore = fixture.boxes.size();
+
+    platform::installScreenSource(std::make_unique<UnreadableScreen>(size, reason));
+    bool overlayShown = false;
+    // The run must end without the overlay: capture() reports false for a run it never saw.
+    QVERIFY(!fixture.capture([&] {
+        overlayShown = true;
+        fixture.key(Qt::Key_Return);
+    }));
+    QVERIFY(!overlayShown);
+    QVERIFY(!p.overlay.isVisible());
+    QCOMPARE(fixture.boxes.size(), boxesBefore + 1);
+    const forms::MessageBoxRequest &box = fixture.boxes.last();
+    QCOMPARE(box.title, QStringLiteral("Kestrova"));
+    QCOMPARE(box.style, forms::vbOKOnly);
+    QCOMPARE(box.text, QStringLiteral("无法读取桌面，没有截取任何图片。\n\n") + shownReason);
+    // As after ESC: the window is back, the picture and its size text are the earlier ones.
+    QCOMPARE(p.snap.CaptureAccepted, Snap::False);
+    QCOMPARE(p.main.windowState(), forms::WindowState::Normal);
+    QVERIFY(p.main.widget()->isVisible());
+    QCOMPARE(pictureOf(p), first);
+    QCOMPARE(p.main.lblAfm.caption(), caption);
+    QCOMPARE(p.main.widget()->size(), windowSize);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(!p.capture.isRunning());
+
+    // Once the screen can be read again, captures work as before.
+    platform::installScreenSource(std::make_unique<platform::ImageScreenSource>(fixture.desktop));
+    QVERIFY(fixture.capture([&] { fixture.key(Qt::Key_Return); }));
+    QCOMPARE(pictureOf(p), fixture.desktop.copy(QRect(15, 4, 28, 38)));
+}
+
+void CaptureTest::unreadableDesktopAtStartUpShowsNoBox()
+{
+    ProgramFixture fixture;
+    platform::installScreenSource(
+        std::make_unique<UnreadableScreen>(QSize(400, 300), QStringLiteral("不行")));
+    fixture.start();
+    Program &p = *fixture.program;
+    // The greeting only: the start-up run takes no picture, readable desktop or not.
+    QCOMPARE(fixture.boxes.size(), 1);
+    QVERIFY(p.main.widget()->isVisible());
+    QCOMPARE(p.main.windowState(), forms::WindowState::Normal);
+    QCOMPARE(p.snap.HasPicture, Snap::False);
+}
+
+void CaptureTest::partOnAnotherOutputShowsAndHandsOnInput()
+{
+    // Where each output needs a window of its own, a part shows the overlay's picture from a
+    // point of the desktop on, and what the user does on it reaches the overlay's controls at
+    // the same desktop pixels. Here one part shows the desktop from (200, 100) on.
+    ProgramFixture fixture;
+    fixture.start();
+    Program &p = *fixture.program;
+    QImage shown;
+    QVERIFY(fixture.capture([&] {
+        forms::ScreenPart part(p.overlay, p.overlay.pic.widget());
+        // pic stands one pixel up and to the left of the desktop's corner.
+        part.showOn(QGuiApplication::primaryScreen(), QPoint(201, 101));
+        QVERIFY(QTest::qWaitForWindowExposed(&part));
+        shown = part.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QTest::mousePress(&part, Qt::LeftButton, Qt::NoModifier, QPoint(50, 40));
+        QTest::mouseMove(&part, QPoint(80, 60));
+        QTest::mouseMove(&part, QPoint(100, 80));
+        QTest::mouseRelease(&part, Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
+        QTest::keyClick(&part, Qt::Key_Return);
+        part.hidePart();
+    }));
+    QCOMPARE(shown.copy(0, 0, 150, 150), fixture.desktop.copy(200, 100, 150, 150));
+    QCOMPARE(p.snap.CaptureAccepted, Snap::True);
+    QCOMPARE(pictureOf(p), fixture.desktop.copy(QRect(250, 140, 51, 41)));
 }
 
 QTEST_MAIN(CaptureTest)

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class QScreen;
+
+namespace forms {
+
+class Form;
+
+// One more window of a form that covers the whole desktop, for a window system on which one
+// window cannot span several outputs (Wayland: each full-screen window fills one output). It
+// stands full screen on its own output and shows the part of the form's spanning control that
+// lies there, and it hands every key and mouse event on to the form's own widgets, so that the
+// form behaves as one window across all outputs.
+class ScreenPart : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `source` is the control's widget that spans the desktop; `origin` is the point of it that
+    // this part's top-left corner shows.
+    ScreenPart(Form &form, QWidget *source);
+
+    void showOn(QScreen *screen, QPoint origin);
+    void hidePart();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Hands a mouse event on to the source's widget under it, or to the one holding the press.
+    void forward(QMouseEvent *event);
+    void forwardKey(QKeyEvent *event);
+
+    Form &m_form;
+    QPointer<QWidget> m_source;
+    QPoint m_origin;
+    // The widget that got the press receives every move and the release, as Qt's implicit
+    // grab does for a single window.
+    QPointer<QWidget> m_pressed;
+    // The source changes without telling: the frame, handles and readout move while the user
+    // marks. Repainting on a steady beat while shown keeps this part in step.
+    QTimer m_refresh;
+};
+
+} // namespace forms

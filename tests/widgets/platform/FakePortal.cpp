@@ -1,0 +1,97 @@
+// kestrova_fake_portal MODE FOLDER: stands in for the desktop portal's Screenshot call on the
+// session bus, for the tests of the portal screen source. It answers every call with a picture
+// of the known pattern, as large as the offscreen platform's screen, saved in FOLDER.
+// MODE: "early" answers before the call returns, "late" after it, "refuse" answers that the
+// screenshot failed, "silent" never answers.
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <cstdio>
+
+class FakeScreenshot : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Screenshot")
+
+public:
+    FakeScreenshot(QString mode, QString folder)
+        : m_mode(std::move(mode))
+        , m_folder(std::move(folder))
+    {
+    }
+
+public slots:
+    QDBusObjectPath Screenshot(
+        const QString &parent, const QVariantMap &options, const QDBusMessage &message)
+    {
+        Q_UNUSED(parent);
+        QString sender = message.service().mid(1);
+        sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+        const QString request = QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender
+            + QLatin1Char('/') + options.value(QStringLiteral("handle_token")).toString();
+        if (options.value(QStringLiteral("interactive")).toBool())
+            std::fprintf(stderr, "kestrova_fake_portal: asked for a dialog\n");
+        if (m_mode == QLatin1String("early"))
+            answer(request);
+        else if (m_mode != QLatin1String("silent"))
+            QTimer::singleShot(50, this, [this, request] { answer(request); });
+        return QDBusObjectPath(request);
+    }
+
+private:
+    void answer(const QString &request)
+    {
+        QVariantMap results;
+        uint code = 2;
+        if (m_mode != QLatin1String("refuse")) {
+            QImage picture(800, 800, QImage::Format_RGB32);
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x)
+                    picture.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 16 + y / 256));
+            }
+            QTemporaryFile file(m_folder + QStringLiteral("/Screenshot-XXXXXX.png"));
+            file.setAutoRemove(false);
+            if (file.open() && picture.save(&file, "PNG")) {
+                code = 0;
+                results.insert(
+                    QStringLiteral("uri"), QUrl::fromLocalFile(file.fileName()).toString());
+            }
+        }
+        QDBusMessage signal = QDBusMessage::createSignal(
+            request, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+        signal << code << results;
+        QDBusConnection::sessionBus().send(signal);
+    }
+
+    QString m_mode;
+    QString m_folder;
+};
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: kestrova_fake_portal early|late|refuse|silent FOLDER\n");
+        return 2;
+    }
+    FakeScreenshot screenshot(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &screenshot,
+            QDBusConnection::ExportAllSlots)
+        || !bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"))) {
+        std::fprintf(stderr, "kestrova_fake_portal: cannot take the portal's name\n");
+        return 1;
+    }
+    return application.exec();
+}
+
+#include "FakePortal.moc"
