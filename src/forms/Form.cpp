@@ -124,6 +124,15 @@ bool Form::isOnScreen() const
     return window && window->isVisible() && window->isExposed();
 }
 
+QRect Form::frameRectOnScreen() const { return m_widget->frameGeometry(); }
+
+QRect Form::clientRectOnScreen() const { return m_widget->geometry(); }
+
+std::uintptr_t Form::nativeWindow() const
+{
+    return m_widget->windowHandle() ? std::uintptr_t(m_widget->windowHandle()->winId()) : 0;
+}
+
 void Form::setCaption(const QString &caption)
 {
     m_caption = caption;
