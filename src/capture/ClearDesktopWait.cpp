@@ -12,10 +12,12 @@ constexpr int shadowMargin = 48;
 // How often the screen is read while waiting.
 constexpr int lookEveryMs = 3;
 // How long the area must stay unchanged at least: a few milliseconds where the X server draws
-// the screen itself at once, three frames where a compositor repaints it, whose frames come
-// irregularly on a busy machine.
+// the screen itself at once, a frame and a little where a compositor repaints it, and three
+// frames where the window manager keeps the minimised window mapped and composites it away
+// itself (mutter), whose frames come irregularly on a busy machine.
 constexpr int settleDirectMs = 4;
-constexpr int settleCompositedMs = 50;
+constexpr int settleCompositedMs = 20;
+constexpr int settleKeptMappedMs = 50;
 
 QRect desktopRect()
 {
@@ -44,6 +46,7 @@ ClearDesktopWait::ClearDesktopWait(const forms::Form &window)
     DesktopClearance::Settings settings;
     settings.compositing = m_watch->compositing();
     settings.settleMs = settings.compositing ? settleCompositedMs : settleDirectMs;
+    settings.settleKeptMappedMs = settleKeptMappedMs;
     settings.mostWaitMs = mostWaitMs;
     const QRect client = window.clientRectOnScreen().translated(-area.topLeft());
     m_clearance = std::make_unique<DesktopClearance>(std::move(withWindow), client, settings);

@@ -29,7 +29,8 @@ bool DesktopClearance::stillShowsTheWindow(const QImage &now) const
 
 std::int64_t DesktopClearance::settleMs() const
 {
-    return std::max<std::int64_t>(m_settings.settleMs, 2 * m_longestPause);
+    const int least = m_keptMapped ? m_settings.settleKeptMappedMs : m_settings.settleMs;
+    return std::max<std::int64_t>(least, 2 * m_longestPause);
 }
 
 DesktopClearance::Verdict DesktopClearance::look(
@@ -37,6 +38,7 @@ DesktopClearance::Verdict DesktopClearance::look(
 {
     if (elapsedMs >= m_settings.mostWaitMs)
         return Verdict::GaveUp;
+    m_keptMapped = m_settings.compositing && mapping.window;
     const bool frameShown
         = m_settings.compositing ? mapping.frame && !mapping.window : mapping.frame;
     if (frameShown) {

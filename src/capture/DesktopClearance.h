@@ -30,6 +30,10 @@ public:
     {
         // How long the area must stay unchanged at least.
         int settleMs = 17;
+        // The same where the window stays mapped after minimising: the window manager is the
+        // compositor and composites the window away itself, with frames that come irregularly
+        // while it animates.
+        int settleKeptMappedMs = 50;
         // The longest wait, counted from the minimising.
         int mostWaitMs = 600;
         // A compositor paints the screen: a change shows only once it has repainted.
@@ -66,6 +70,7 @@ private:
     Settings m_settings;
     QImage m_last;
     bool m_seenChange = false;
+    bool m_keptMapped = false;
     std::int64_t m_lastChange = 0;
     std::int64_t m_longestPause = 0;
 };

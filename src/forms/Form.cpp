@@ -426,7 +426,12 @@ void Form::showWidget(ShowMode mode)
             m_widget->setGeometry(desktop);
             m_width = desktop.width() * Screen::twipsPerPixelX();
             m_height = desktop.height() * Screen::twipsPerPixelY();
+            // A window manager fullscreens a window onto the monitor it stands on unless told
+            // to span them all; the window covers the whole desktop.
+            const auto window = std::uintptr_t(m_widget->winId());
+            platform::fullScreenOnAllMonitors(window, false);
             m_widget->showFullScreen();
+            platform::fullScreenOnAllMonitors(window, true);
         } else {
             m_widget->showMaximized();
         }

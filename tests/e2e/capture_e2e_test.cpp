@@ -23,6 +23,7 @@ class CaptureE2eTest : public QObject
 private slots:
     void overlayShowsTheDesktopAndKeysMarkTheRegion();
     void mainWindowNeverAppearsInItsOwnPicture();
+    void regionAcrossTheMonitorsIsExact();
 };
 
 void CaptureE2eTest::overlayShowsTheDesktopAndKeysMarkTheRegion()
@@ -127,6 +128,38 @@ void CaptureE2eTest::mainWindowNeverAppearsInItsOwnPicture()
         const auto outcome = ImageComparison::againstPattern(taken, corner1);
         QVERIFY2(outcome.matches, qPrintable(which + outcome.message));
     }
+}
+
+void CaptureE2eTest::regionAcrossTheMonitorsIsExact()
+{
+    // Only where with-display made several monitors: a frame drawn across the seam between the
+    // first and the second takes the pixels of both.
+    const QStringList monitors
+        = qEnvironmentVariable("KESTROVA_MONITORS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (monitors.size() < 2)
+        QSKIP("one monitor only");
+    const int seam = monitors.first().section(QLatin1Char('x'), 0, 0).toInt();
+    const QRect region(QPoint(seam - 30, 500), QPoint(seam + 30, 540));
+
+    KestrovaSession session;
+    QVERIFY2(session.start(), qPrintable(session.error()));
+    QVERIFY2(session.startCapture(), qPrintable(session.error()));
+    XTool &x = session.x();
+    QVERIFY2(x.mouseMove(region.topLeft()), qPrintable(x.lastError()));
+    KestrovaSession::settle(100);
+    QVERIFY2(x.mouseDown(), qPrintable(x.lastError()));
+    KestrovaSession::settle(50);
+    QVERIFY2(x.mouseMove(region.center()), qPrintable(x.lastError()));
+    KestrovaSession::settle(50);
+    QVERIFY2(x.mouseMove(region.bottomRight()), qPrintable(x.lastError()));
+    KestrovaSession::settle(100);
+    QVERIFY2(x.mouseUp(), qPrintable(x.lastError()));
+    KestrovaSession::settle(200);
+    ScreenshotArchive::save(session.steadyShot(), QStringLiteral("overlay-across-the-monitors"));
+    QVERIFY2(session.finishCapture(QStringLiteral("Return")), qPrintable(session.error()));
+    const QImage shown = session.viewport(region.size());
+    const auto outcome = ImageComparison::againstPattern(shown, region.topLeft());
+    QVERIFY2(outcome.matches, qPrintable(outcome.message));
 }
 
 QTEST_GUILESS_MAIN(CaptureE2eTest)

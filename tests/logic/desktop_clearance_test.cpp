@@ -98,8 +98,10 @@ void DesktopClearanceTest::verdicts_data()
                { 1, 130 }, { 1, 138 } }
         << QList<int> { W, W, W, W, W, W, W, C };
     QTest::newRow("compositing window manager keeps the minimised window mapped")
-        << true << QList<Look> { { 2, 0, true, true }, { 1, 5, true, true }, { 1, 25, true, true } }
-        << QList<int> { W, W, C };
+        << true
+        << QList<Look> { { 2, 0, true, true }, { 1, 5, true, true }, { 1, 25, true, true },
+               { 1, 54, true, true }, { 1, 55, true, true } }
+        << QList<int> { W, W, W, W, C };
     QTest::newRow("compositor, the window manager animates the frame of a gone window")
         << true
         << QList<Look> { { 2, 0, true }, { 3, 3, true }, { 3, 40, true }, { 4, 90, true },
@@ -121,6 +123,7 @@ void DesktopClearanceTest::verdicts()
     DesktopClearance::Settings settings;
     settings.compositing = compositing;
     settings.settleMs = compositing ? 20 : 4;
+    settings.settleKeptMappedMs = 50;
     settings.mostWaitMs = 600;
     DesktopClearance clearance(picture(0), client, settings);
     for (qsizetype i = 0; i < looks.size(); ++i) {
