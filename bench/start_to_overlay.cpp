@@ -38,10 +38,28 @@ bool coversScreen(xcb_connection_t *c, xcb_window_t window, const xcb_screen_t *
         && geometry.reply->height == screen->height_in_pixels;
 }
 
-// Presses and releases the left button, then waits until a child of the root window that
-// covers the screen is mapped; the milliseconds from the press, or -1 after 5 s.
+// The children of the root window that cover the screen now: a desktop window, for one.
+std::vector<xcb_window_t> coveringNow(xcb_connection_t *c, const xcb_screen_t *screen)
+{
+    std::vector<xcb_window_t> covering;
+    const Freed<xcb_query_tree_reply_t> tree { xcb_query_tree_reply(
+        c, xcb_query_tree(c, screen->root), nullptr) };
+    if (!tree.reply)
+        return covering;
+    const xcb_window_t *children = xcb_query_tree_children(tree.reply);
+    for (int i = 0; i < xcb_query_tree_children_length(tree.reply); ++i) {
+        if (coversScreen(c, children[i], screen))
+            covering.push_back(children[i]);
+    }
+    return covering;
+}
+
+// Presses and releases the left button, then waits until a child of the root window that did
+// not cover the screen before comes to cover it, mapped; the milliseconds from the press, or
+// -1 after 5 s.
 double pressAndWaitForOverlay(xcb_connection_t *c, const xcb_screen_t *screen)
 {
+    const std::vector<xcb_window_t> before = coveringNow(c, screen);
     const std::uint32_t events[] = { XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY };
     xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, events);
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
@@ -67,7 +85,9 @@ double pressAndWaitForOverlay(xcb_connection_t *c, const xcb_screen_t *screen)
             window = reinterpret_cast<xcb_configure_notify_event_t *>(event)->window;
         const double at = double(clock.nsecsElapsed()) / 1e6;
         std::free(event);
-        if (window != XCB_WINDOW_NONE && coversScreen(c, window, screen))
+        if (window != XCB_WINDOW_NONE
+            && std::find(before.begin(), before.end(), window) == before.end()
+            && coversScreen(c, window, screen))
             found = at;
     }
     const std::uint32_t none[] = { XCB_EVENT_MASK_NO_EVENT };
