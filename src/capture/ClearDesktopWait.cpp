@@ -10,12 +10,12 @@ namespace {
 // Around the frame, the room a compositor's shadow may take.
 constexpr int shadowMargin = 48;
 // How often the screen is read while waiting.
-constexpr int lookEveryMs = 3;
+constexpr int lookEveryMs = 2;
 // How long the area must stay unchanged at least: a few milliseconds where the X server draws
 // the screen itself at once, a frame and a little where a compositor repaints it, and three
 // frames where the window manager keeps the minimised window mapped and composites it away
 // itself (mutter), whose frames come irregularly on a busy machine.
-constexpr int settleDirectMs = 4;
+constexpr int settleDirectMs = 3;
 constexpr int settleCompositedMs = 20;
 constexpr int settleKeptMappedMs = 50;
 
