@@ -1,5 +1,6 @@
 #include "capture/CaptureRun.h"
 
+#include "capture/ClearDesktopWait.h"
 #include "capture/GrabDesktop.h"
 #include "capture/Snap.h"
 #include "forms/Application.h"
@@ -18,9 +19,6 @@ using forms::Screen;
 
 namespace {
 
-// After the fixed yields the window manager may still be iconifying the main window; waiting
-// until the window system reports it gone keeps it out of the picture.
-constexpr int mostWaitForMainWindowMs = 500;
 constexpr int yieldsBeforeGrab = 101;
 
 } // namespace
@@ -43,10 +41,13 @@ void CaptureRun::cmdStart_Click()
     Screen::setMousePointer(MousePointer::Hourglass);
     m_main.HScroll.setValue(0);
     m_main.VScroll.setValue(0);
+    // What the screen shows around the main window is read before it goes, so that the wait
+    // after the yields can tell when the desktop no longer shows it.
+    ClearDesktopWait clear(m_main);
     m_main.setWindowState(forms::WindowState::Minimized);
     for (int yield = 0; yield < yieldsBeforeGrab; ++yield)
         Application::doEvents();
-    Application::doEventsUntil([this] { return !m_main.isOnScreen(); }, mostWaitForMainWindowMs);
+    clear.wait();
     WaitForRepaintAfterHiding();
     // The start-up run takes no picture whatever it reads, so only a run the user started
     // reports a desktop that could not be read.

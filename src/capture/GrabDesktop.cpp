@@ -17,11 +17,16 @@ bool GrabDesktop(frmFullScr &overlay)
     const int width = rect.right;
     const int height = rect.bottom;
     const HDC picture = overlay.pic.hDC();
-    // A fixed 15 twips: one pixel at the usual 15 twips per pixel.
-    overlay.pic.setTop(-15);
-    overlay.pic.setLeft(-15);
-    overlay.pic.setWidth((width + 1) * forms::Screen::twipsPerPixelX());
-    overlay.pic.setHeight((height + 1) * forms::Screen::twipsPerPixelY());
+    // The picture's one-pixel border lies just off the screen on every side: one pixel up and
+    // to the left, and one pixel beyond the last column and row, whatever the display's twips
+    // per pixel. So the first client pixel is the screen's pixel (0, 0), every desktop pixel is
+    // shown at its own place, and the last column and row can be pressed like any other.
+    const double pixelX = forms::Screen::twipsPerPixelX();
+    const double pixelY = forms::Screen::twipsPerPixelY();
+    overlay.pic.setTop(-pixelY);
+    overlay.pic.setLeft(-pixelX);
+    overlay.pic.setWidth((width + 2) * pixelX);
+    overlay.pic.setHeight((height + 2) * pixelY);
     const bool copied = BitBlt(picture, 0, 0, width, height, screen, 0, 0, SRCCOPY);
     ReleaseDC(desktop, screen);
     return copied;

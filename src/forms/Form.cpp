@@ -126,6 +126,15 @@ bool Form::isOnScreen() const
     return window && window->isVisible() && window->isExposed();
 }
 
+QRect Form::frameRectOnScreen() const { return m_widget->frameGeometry(); }
+
+QRect Form::clientRectOnScreen() const { return m_widget->geometry(); }
+
+std::uintptr_t Form::nativeWindow() const
+{
+    return m_widget->windowHandle() ? std::uintptr_t(m_widget->windowHandle()->winId()) : 0;
+}
+
 void Form::setCaption(const QString &caption)
 {
     m_caption = caption;
@@ -427,7 +436,12 @@ void Form::showWidget(ShowMode mode)
             m_width = desktop.width() * Screen::twipsPerPixelX();
             m_height = desktop.height() * Screen::twipsPerPixelY();
             placeOnOutputs();
+            // A window manager fullscreens a window onto the monitor it stands on unless told
+            // to span them all; the window covers the whole desktop.
+            const auto window = std::uintptr_t(m_widget->winId());
+            platform::fullScreenOnAllMonitors(window, false);
             m_widget->showFullScreen();
+            platform::fullScreenOnAllMonitors(window, true);
         } else {
             m_widget->showMaximized();
         }

@@ -9,8 +9,10 @@
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -75,6 +77,13 @@ public:
     bool hasBeenShown() const { return m_hasBeenShown; }
     // Whether the window system reports the window on the screen right now.
     bool isOnScreen() const;
+    // The window with the window manager's frame around it, in pixels of the desktop, as the
+    // window system last reported it.
+    QRect frameRectOnScreen() const;
+    // The client area alone, in pixels of the desktop.
+    QRect clientRectOnScreen() const;
+    // The native id of the window, 0 while it has none.
+    std::uintptr_t nativeWindow() const;
 
     QString caption() const { return m_caption; }
     void setCaption(const QString &caption);

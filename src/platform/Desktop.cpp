@@ -181,6 +181,22 @@ bool BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
 
 QString screenReadFailure() { return currentSource()->failure(); }
 
+bool readScreen(const QRect &area, QImage &target)
+{
+    const QRect inside = area.intersected(currentSource()->geometry());
+    if (inside.isEmpty())
+        return false;
+    if (target.size() != inside.size() || target.format() != QImage::Format_RGB32)
+        target = QImage(inside.size(), QImage::Format_RGB32);
+    return !target.isNull() && currentSource()->read(inside, target, QPoint(0, 0));
+}
+
+bool screenIsLive()
+{
+    currentSource();
+    return !backend().installed;
+}
+
 void installScreenSource(std::unique_ptr<ScreenSource> source)
 {
     Backend &current = backend();

@@ -45,6 +45,13 @@ bool BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
 // Why the screen could not be read the last time it failed, in words for the user.
 QString screenReadFailure();
 
+// Reads `area` of the screen (in desktop pixels) into `target`, which it sizes to the area.
+// Returns false when the screen could not be read.
+bool readScreen(const QRect &area, QImage &target);
+// True while the screen is read from the running window system, not from a picture a test
+// installed.
+bool screenIsLive();
+
 // Replaces the screen backend (tests install a generated desktop image). Passing nullptr goes
 // back to the backend for the running window system.
 void installScreenSource(std::unique_ptr<ScreenSource> source);

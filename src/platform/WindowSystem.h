@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace platform {
 
 // True where minimising a window really takes it off the screen. On X11 that needs a running
@@ -19,5 +21,11 @@ int repaintAfterHidingMs();
 // Xwayland has the same limit, but sway maps its extra windows on the first output whatever
 // place they ask for, so there the overlay stays one window.)
 bool eachOutputNeedsAWindow();
+
+// Asks the window manager to make the full-screen window `window` (a native id) span every
+// monitor, not only the one it stands on (_NET_WM_FULLSCREEN_MONITORS): before the window is
+// mapped as a property, after it as a request. Nothing happens with a single monitor or where
+// the window system has no such request.
+void fullScreenOnAllMonitors(std::uintptr_t window, bool mapped);
 
 } // namespace platform

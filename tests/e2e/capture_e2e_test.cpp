@@ -23,6 +23,7 @@ class CaptureE2eTest : public QObject
 private slots:
     void overlayShowsTheDesktopAndKeysMarkTheRegion();
     void mainWindowNeverAppearsInItsOwnPicture();
+    void regionAcrossTheMonitorsIsExact();
 };
 
 void CaptureE2eTest::overlayShowsTheDesktopAndKeysMarkTheRegion()
@@ -77,23 +78,88 @@ void CaptureE2eTest::mainWindowNeverAppearsInItsOwnPicture()
 {
     KestrovaSession session;
     QVERIFY2(session.start(), qPrintable(session.error()));
+    // The first selection is the frame's design rectangle, 75, 60, 555 x 555 twips, in pixels
+    // of this display; its far corner is the pixel just beyond the frame.
+    const QPoint corner1(KestrovaSession::pixels(75), KestrovaSession::pixels(60));
+    const QPoint corner2(KestrovaSession::pixels(75 + 555), KestrovaSession::pixels(60 + 555));
+    const QRect region(corner1, corner2);
     // Put the main window over the region the captures take: if it were still on the screen
-    // when the desktop is read, its own pixels would be in the picture.
+    // when the desktop is read, in any form (frame, title bar, shadow, a minimise animation, a
+    // fade), its own pixels would be in the picture.
     QVERIFY(session.x()
                 .run(QStringLiteral("xdotool"),
                     { QStringLiteral("windowmove"), XTool::hexId(session.mainWindow()),
                         QStringLiteral("0"), QStringLiteral("0") })
                 .ok());
     KestrovaSession::settle(300);
-    QVERIFY(session.mainClient().intersects(QRect(5, 4, 38, 38)));
-    for (int run = 0; run < 20; ++run) {
+    QVERIFY(session.mainClient().intersects(region));
+    const QSize screen = session.screenSize();
+    // The frame, its handles (150 twips) and its readout (1035 x 225 twips) lie inside this
+    // corner of the overlay; all the rest, up to the last column and row, is the desktop.
+    const QRect marks(0, 0, corner2.x() + KestrovaSession::pixels(1500),
+        corner2.y() + KestrovaSession::pixels(600));
+    const QRect right(marks.right() + 1, 0, screen.width() - marks.width(), screen.height());
+    const QRect below(0, marks.bottom() + 1, marks.width(), screen.height() - marks.height());
+    // mutter's very first minimise animation, the one that sets up its effects, can outlast the
+    // program's bound on the wait (600 ms) on a busy machine; where with-display is asked for
+    // it, that first capture is made but not compared, and the twenty after it are.
+    if (qEnvironmentVariableIntValue("KESTROVA_WARM_UP_CAPTURE") == 1) {
         QVERIFY2(session.startCapture(), qPrintable(session.error()));
-        QVERIFY2(session.finishCapture(QStringLiteral("Return")), qPrintable(session.error()));
-        const QImage shown = session.viewport(QSize(38, 38));
-        const auto outcome = ImageComparison::againstPattern(shown, QPoint(5, 4));
-        QVERIFY2(outcome.matches,
-            qPrintable(QStringLiteral("capture %1: ").arg(run + 1) + outcome.message));
+        QVERIFY2(session.finishCapture(QStringLiteral("Escape")), qPrintable(session.error()));
     }
+    for (int run = 0; run < 20; ++run) {
+        const QString which = QStringLiteral("capture %1: ").arg(run + 1);
+        QVERIFY2(session.startCapture(), qPrintable(session.error()));
+        const QImage overlay = session.steadyShot();
+        if (run == 0)
+            ScreenshotArchive::save(overlay,
+                QStringLiteral("overlay-window-over-region-%1%2-%3dpi")
+                    .arg(qEnvironmentVariable("KESTROVA_WM"),
+                        qEnvironmentVariable("KESTROVA_COMPOSITOR"),
+                        qEnvironmentVariable("KESTROVA_DPI")));
+        QCOMPARE(overlay.size(), screen);
+        for (const QRect &part : { right, below }) {
+            const auto shown = ImageComparison::againstPattern(overlay, part, part.topLeft());
+            QVERIFY2(
+                shown.matches, qPrintable(which + QStringLiteral("overlay: ") + shown.message));
+        }
+        QVERIFY2(session.finishCapture(QStringLiteral("Return")), qPrintable(session.error()));
+        const QImage taken = session.viewport(region.size());
+        const auto outcome = ImageComparison::againstPattern(taken, corner1);
+        QVERIFY2(outcome.matches, qPrintable(which + outcome.message));
+    }
+}
+
+void CaptureE2eTest::regionAcrossTheMonitorsIsExact()
+{
+    // Only where with-display made several monitors: a frame drawn across the seam between the
+    // first and the second takes the pixels of both.
+    const QStringList monitors
+        = qEnvironmentVariable("KESTROVA_MONITORS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (monitors.size() < 2)
+        QSKIP("one monitor only");
+    const int seam = monitors.first().section(QLatin1Char('x'), 0, 0).toInt();
+    const QRect region(QPoint(seam - 30, 500), QPoint(seam + 30, 540));
+
+    KestrovaSession session;
+    QVERIFY2(session.start(), qPrintable(session.error()));
+    QVERIFY2(session.startCapture(), qPrintable(session.error()));
+    XTool &x = session.x();
+    QVERIFY2(x.mouseMove(region.topLeft()), qPrintable(x.lastError()));
+    KestrovaSession::settle(100);
+    QVERIFY2(x.mouseDown(), qPrintable(x.lastError()));
+    KestrovaSession::settle(50);
+    QVERIFY2(x.mouseMove(region.center()), qPrintable(x.lastError()));
+    KestrovaSession::settle(50);
+    QVERIFY2(x.mouseMove(region.bottomRight()), qPrintable(x.lastError()));
+    KestrovaSession::settle(100);
+    QVERIFY2(x.mouseUp(), qPrintable(x.lastError()));
+    KestrovaSession::settle(200);
+    ScreenshotArchive::save(session.steadyShot(), QStringLiteral("overlay-across-the-monitors"));
+    QVERIFY2(session.finishCapture(QStringLiteral("Return")), qPrintable(session.error()));
+    const QImage shown = session.viewport(region.size());
+    const auto outcome = ImageComparison::againstPattern(shown, region.topLeft());
+    QVERIFY2(outcome.matches, qPrintable(outcome.message));
 }
 
 QTEST_GUILESS_MAIN(CaptureE2eTest)

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -50,6 +51,7 @@ class CaptureTest : public QObject
 
 private slots:
     void startUpRunTakesNothingAndLaysOutTheFirstSelection();
+    void overlayCoversTheDesktopWithItsPixels_data();
     void overlayCoversTheDesktopWithItsPixels();
     void enterTakesExactlyTheMarkedPixels_data();
     void enterTakesExactlyTheMarkedPixels();
@@ -107,28 +109,55 @@ void CaptureTest::startUpRunTakesNothingAndLaysOutTheFirstSelection()
     QVERIFY(p.overlay.HelpText.endsWith(QStringLiteral("退出，请按 ESC \r\n\r\n")));
 }
 
+void CaptureTest::overlayCoversTheDesktopWithItsPixels_data()
+{
+    QTest::addColumn<double>("twipsPerPixel");
+    QTest::newRow("96 dpi") << 15.0;
+    QTest::newRow("120 dpi") << 12.0;
+    QTest::newRow("144 dpi") << 10.0;
+    QTest::newRow("192 dpi") << 7.5;
+    QTest::newRow("110 dpi") << 1440.0 / 110;
+    QTest::newRow("97 dpi") << 1440.0 / 97;
+}
+
 void CaptureTest::overlayCoversTheDesktopWithItsPixels()
 {
+    QFETCH(double, twipsPerPixel);
     ProgramFixture fixture;
+    forms::Screen::setTwipsPerPixel(twipsPerPixel, twipsPerPixel);
     fixture.start();
     Program &p = *fixture.program;
     QImage shown;
     QRect overlayRect;
     QRect picRect;
+    QRect clientRect;
+    std::int32_t pressedX = -1;
+    std::int32_t pressedY = -1;
     QVERIFY(fixture.capture([&] {
         overlayRect = p.overlay.widget()->geometry();
         picRect = p.overlay.pic.widget()->geometry();
+        clientRect = QRect(p.overlay.pic.contentWidget()->mapTo(p.overlay.widget(), QPoint(0, 0)),
+            p.overlay.pic.contentWidget()->size());
         shown = p.overlay.pic.image();
+        // The screen's last pixel belongs to the picture like any other: a press there starts
+        // a new frame on it.
+        QWindow *window = p.overlay.widget()->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(399, 299));
+        pressedX = p.snap.SelX1;
+        pressedY = p.snap.SelY1;
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(399, 299));
         fixture.key(Qt::Key_Escape);
     }));
     // The overlay covers the desktop that was read (here the platform may make it as large as
     // its own screen), and the picture covers it pixel for pixel.
     QVERIFY(overlayRect.contains(QRect(QPoint(0, 0), fixture.desktop.size())));
-    // One pixel larger each way, one pixel up and to the left: its first client pixel is the
-    // screen's (0, 0).
-    QCOMPARE(picRect, QRect(-1, -1, 401, 301));
-    QCOMPARE(p.overlay.pic.contentWidget()->mapTo(p.overlay.widget(), QPoint(0, 0)), QPoint(0, 0));
+    // Its border lies just off the screen on every side, at every DPI: one pixel up and to the
+    // left, one pixel beyond the last column and row, and the client area is the desktop.
+    QCOMPARE(picRect, QRect(-1, -1, 402, 302));
+    QCOMPARE(clientRect, QRect(0, 0, 400, 300));
     QCOMPARE(shown.copy(0, 0, 400, 300), fixture.desktop);
+    QCOMPARE(pressedX, 399);
+    QCOMPARE(pressedY, 299);
 }
 
 void CaptureTest::enterTakesExactlyTheMarkedPixels_data()

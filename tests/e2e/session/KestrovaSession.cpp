@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cmath>
+
 const QString KestrovaSession::greetingTitle
     = QStringLiteral("Kestrova --- For Win98/ME/NT/2000/XP");
 const QString KestrovaSession::windowTitle = QStringLiteral("Kestrova");
@@ -18,10 +20,11 @@ QString exactly(const QString &title)
     return QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
 }
 
-// A button's centre from its place in twips, at 15 twips per pixel.
+// A button's centre from its place in twips.
 QPoint centreOf(int left, int top, int width, int height)
 {
-    return QPoint((left + width / 2) / 15, (top + height / 2) / 15);
+    return QPoint(KestrovaSession::pixels(left) + KestrovaSession::pixels(width) / 2,
+        KestrovaSession::pixels(top) + KestrovaSession::pixels(height) / 2);
 }
 
 } // namespace
@@ -147,16 +150,35 @@ QPoint KestrovaSession::viewportOrigin()
 {
     // kadO stands at (120, 1140) twips, its sunken border is two pixels, and kadI lies 30 twips
     // inside kadO's client area.
-    return QPoint(120 / 15 + 2 + 30 / 15, 1140 / 15 + 2 + 30 / 15);
+    return QPoint(pixels(120) + 2 + pixels(30), pixels(1140) + 2 + pixels(30));
 }
 
 QImage KestrovaSession::viewport(QSize pictureSize)
 {
-    const QImage shot = m_x.screenshot();
     const QRect area = mainClient();
-    if (shot.isNull() || area.isEmpty())
+    if (area.isEmpty())
         return QImage();
-    return shot.copy(QRect(area.topLeft() + viewportOrigin(), pictureSize));
+    const QRect picture(area.topLeft() + viewportOrigin(), pictureSize);
+    return steadyShot(picture);
+}
+
+QImage KestrovaSession::steadyShot(const QRect &area)
+{
+    // A compositor fades windows in and out; what the screen shows counts once two
+    // screenshots in a row agree.
+    QImage last;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const QImage shot = m_x.screenshot();
+        if (shot.isNull())
+            return QImage();
+        const QImage part = area.isNull() ? shot : shot.copy(area);
+        if (part == last || clock.elapsed() > stepTimeoutMs)
+            return part;
+        last = part;
+        settle(50);
+    }
 }
 
 QPoint KestrovaSession::startButton() { return centreOf(120, 70, 615, 660); }
@@ -166,5 +188,17 @@ QPoint KestrovaSession::saveButton() { return centreOf(720, 70, 615, 660); }
 QPoint KestrovaSession::copyButton() { return centreOf(1320, 70, 615, 660); }
 
 QPoint KestrovaSession::exitButton() { return centreOf(1920, 70, 495, 660); }
+
+double KestrovaSession::twipsPerPixel()
+{
+    bool ok = false;
+    const int dpi = qEnvironmentVariableIntValue("KESTROVA_DPI", &ok);
+    return ok && dpi > 0 ? 1440.0 / dpi : 15.0;
+}
+
+int KestrovaSession::pixels(double twips)
+{
+    return static_cast<int>(std::nearbyint(twips / twipsPerPixel()));
+}
 
 void KestrovaSession::settle(int ms) { QTest::qWait(ms); }

@@ -47,6 +47,8 @@ public:
     bool finishCapture(const QString &keys);
     // The picture as the main window's viewport shows it, scrolled to the top-left corner.
     QImage viewport(QSize pictureSize);
+    // `area` of the screen (all of it when null) once two screenshots in a row agree.
+    QImage steadyShot(const QRect &area = QRect());
     // The pixel position of the viewport's top-left corner in the main window's client area.
     static QPoint viewportOrigin();
     // The centres of the main window's buttons, in client pixels.
@@ -54,6 +56,11 @@ public:
     static QPoint saveButton();
     static QPoint copyButton();
     static QPoint exitButton();
+
+    // Twips per pixel on the test's display: 1440 over the dots per inch with-display set.
+    static double twipsPerPixel();
+    // A length or place in twips as the program shows it in pixels (halves to even).
+    static int pixels(double twips);
 
     // Waits a little for the display to settle (repaints after a window change).
     static void settle(int ms = 150);

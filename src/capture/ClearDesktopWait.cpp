@@ -1,0 +1,76 @@
+#include "capture/ClearDesktopWait.h"
+
+#include "forms/Application.h"
+#include "forms/Form.h"
+#include "platform/Desktop.h"
+#include "platform/WindowWatch.h"
+
+namespace {
+
+// Around the frame, the room a compositor's shadow may take.
+constexpr int shadowMargin = 48;
+// How often the screen is read while waiting.
+constexpr int lookEveryMs = 2;
+// How long the area must stay unchanged at least: a few milliseconds where the X server draws
+// the screen itself at once, a frame and a little where a compositor repaints it, and three
+// frames where the window manager keeps the minimised window mapped and composites it away
+// itself (mutter), whose frames come irregularly on a busy machine.
+constexpr int settleDirectMs = 3;
+constexpr int settleCompositedMs = 20;
+constexpr int settleKeptMappedMs = 50;
+
+QRect desktopRect()
+{
+    platform::RECT desktop;
+    platform::GetWindowRect(platform::GetDesktopWindow(), &desktop);
+    return QRect(0, 0, desktop.right, desktop.bottom);
+}
+
+} // namespace
+
+ClearDesktopWait::ClearDesktopWait(const forms::Form &window)
+{
+    m_clock.start();
+    // A window that is not on the screen (the start-up run's, before it is first shown), or a
+    // screen that is a test's picture, leaves nothing to wait for.
+    if (!window.isOnScreen() || !platform::screenIsLive())
+        return;
+    const QRect area = window.frameRectOnScreen()
+                           .adjusted(-shadowMargin, -shadowMargin, shadowMargin, shadowMargin)
+                           .intersected(desktopRect());
+    QImage withWindow;
+    if (area.isEmpty() || !platform::readScreen(area, withWindow))
+        return;
+    m_area = area;
+    m_watch = std::make_unique<platform::WindowWatch>(window.nativeWindow());
+    DesktopClearance::Settings settings;
+    settings.compositing = m_watch->compositing();
+    settings.settleMs = settings.compositing ? settleCompositedMs : settleDirectMs;
+    settings.settleKeptMappedMs = settleKeptMappedMs;
+    settings.mostWaitMs = mostWaitMs;
+    const QRect client = window.clientRectOnScreen().translated(-area.topLeft());
+    m_clearance = std::make_unique<DesktopClearance>(std::move(withWindow), client, settings);
+}
+
+ClearDesktopWait::~ClearDesktopWait() = default;
+
+bool ClearDesktopWait::look(DesktopClearance::Verdict &verdict)
+{
+    const DesktopClearance::Mapping mapped { m_watch->frameMapped(), m_watch->windowMapped() };
+    if (!platform::readScreen(m_area, m_now)) {
+        verdict = DesktopClearance::Verdict::GaveUp;
+        return true;
+    }
+    verdict = m_clearance->look(m_now, m_clock.elapsed(), mapped);
+    return verdict != DesktopClearance::Verdict::Wait;
+}
+
+DesktopClearance::Verdict ClearDesktopWait::wait()
+{
+    if (!m_clearance)
+        return DesktopClearance::Verdict::Clear;
+    DesktopClearance::Verdict verdict = DesktopClearance::Verdict::Wait;
+    while (!look(verdict))
+        forms::Application::doEventsUntil([] { return false; }, lookEveryMs);
+    return verdict;
+}

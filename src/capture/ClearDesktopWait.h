@@ -1,0 +1,45 @@
+#pragma once
+
+#include "capture/DesktopClearance.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QRect>
+
+#include <memory>
+
+namespace forms {
+class Form;
+}
+namespace platform {
+class WindowWatch;
+}
+
+// The wait between minimising the main window and grabbing the desktop, until the desktop no
+// longer shows the window (see DesktopClearance). It is made just before the window is
+// minimised, reading what the screen then shows around it, and waits, letting events run,
+// once the minimising has been asked for.
+class ClearDesktopWait
+{
+public:
+    // The longest wait, counted from the minimising.
+    static constexpr int mostWaitMs = 600;
+
+    explicit ClearDesktopWait(const forms::Form &window);
+    ~ClearDesktopWait();
+    ClearDesktopWait(const ClearDesktopWait &) = delete;
+    ClearDesktopWait &operator=(const ClearDesktopWait &) = delete;
+
+    // Returns once the desktop is clear or the wait has reached its bound.
+    DesktopClearance::Verdict wait();
+
+private:
+    bool look(DesktopClearance::Verdict &verdict);
+
+    QElapsedTimer m_clock;
+    // Empty where nothing needs watching: the window was not on a live screen.
+    QRect m_area;
+    std::unique_ptr<platform::WindowWatch> m_watch;
+    std::unique_ptr<DesktopClearance> m_clearance;
+    QImage m_now;
+};
