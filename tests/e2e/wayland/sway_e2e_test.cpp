@@ -161,9 +161,8 @@ QString differences(const QImage &shot, const QRect &except)
 {
     int count = 0;
     QRect around;
-    // The overlay's picture box draws its one-pixel border on the screen's last column and row.
-    for (int y = 0; y < shot.height() - 1; ++y) {
-        for (int x = 0; x < shot.width() - 1; ++x) {
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
             if (!except.contains(x, y) && shot.pixel(x, y) != DesktopPattern::at(x, y)) {
                 ++count;
                 around = around.united(QRect(x, y, 1, 1));
