@@ -73,6 +73,10 @@ bool pointer(const QStringList &actions)
     return run(tool, QStringList { size } + actions).ok;
 }
 
+// The first output's scale: sway and the program's main window count in its logical pixels,
+// grim, the pointer tool and the overlay in device pixels.
+int outputScale() { return std::max(1, qEnvironmentVariableIntValue("KESTROVA_SWAY_SCALE")); }
+
 bool click(QPoint at)
 {
     // A fresh virtual pointer's first event is only its arrival; the press follows a move.
@@ -153,6 +157,14 @@ std::optional<QPoint> findBlock(const QImage &shot, const QImage &block, QPoint 
         }
     }
     return std::nullopt;
+}
+
+// The pattern's `region` as the main window shows it: each picture pixel on one of the window's
+// logical pixels, which a scaled output draws as scale x scale device pixels.
+QImage shownInMainWindow(const QSize &layout, const QRect &region)
+{
+    const QImage block = DesktopPattern::image(layout).copy(region);
+    return outputScale() == 1 ? block : block.scaled(block.size() * outputScale());
 }
 
 // Where `shot` differs from the pattern outside `except`: empty when nowhere, otherwise how
@@ -278,7 +290,7 @@ bool SwayTest::startCapture()
         const std::optional<View> main = mainWindow();
         if (!main)
             return fail(QStringLiteral("no main window to click Start on"));
-        if (!click(main->content.topLeft() + KestrovaSession::startButton()))
+        if (!click((main->content.topLeft() + KestrovaSession::startButton()) * outputScale()))
             return fail(QStringLiteral("the pointer tool failed"));
         if (waitFor(overlayUp, 4000))
             return true;
@@ -331,7 +343,7 @@ void SwayTest::overlayShowsThePatternAndKeysMarkExactly()
     std::optional<QPoint> at;
     QVERIFY(waitFor([&] {
         shot = screenshot();
-        at = findBlock(shot, DesktopPattern::image(m_size).copy(region), region.topLeft());
+        at = findBlock(shot, shownInMainWindow(m_size, region), region.topLeft());
         return at.has_value();
     }));
 }
@@ -350,7 +362,7 @@ void SwayTest::mouseMarksExactly()
         finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }), qPrintable(m_error));
     const QRect region(300, 200, 101, 61);
     QVERIFY(waitFor([&] {
-        return findBlock(screenshot(), DesktopPattern::image(m_size).copy(region), region.topLeft())
+        return findBlock(screenshot(), shownInMainWindow(m_size, region), region.topLeft())
             .has_value();
     }));
 }
@@ -390,7 +402,8 @@ void SwayTest::unreadableDesktopGivesOneBox()
     for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
         const std::optional<View> main = mainWindow();
         if (main)
-            QVERIFY(click(main->content.topLeft() + KestrovaSession::startButton()));
+            QVERIFY(
+                click((main->content.topLeft() + KestrovaSession::startButton()) * outputScale()));
         shown = waitFor(boxShown, 5000);
     }
     QVERIFY(shown);
@@ -437,7 +450,7 @@ void SwayTest::overlaySpansBothOutputsAndMarksAcross()
         finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }), qPrintable(m_error));
     const QRect region(edge - 80, 300, 151, 101);
     QVERIFY(waitFor([&] {
-        return findBlock(screenshot(), DesktopPattern::image(m_size).copy(region), region.topLeft())
+        return findBlock(screenshot(), shownInMainWindow(m_size, region), region.topLeft())
             .has_value();
     }));
 }
@@ -457,7 +470,7 @@ void SwayTest::marksOnTheSecondOutput()
         finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }), qPrintable(m_error));
     const QRect region(edge + 120, 500, 101, 61);
     QVERIFY(waitFor([&] {
-        return findBlock(screenshot(), DesktopPattern::image(m_size).copy(region), region.topLeft())
+        return findBlock(screenshot(), shownInMainWindow(m_size, region), region.topLeft())
             .has_value();
     }));
 }
