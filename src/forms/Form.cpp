@@ -65,6 +65,10 @@ Form::~Form()
     if (m_modalLoop)
         m_modalLoop->quit();
     releaseInput();
+    // The parts are child widgets of the form's window: they go before it, not with it and
+    // then once more.
+    m_parts.clear();
+    m_cover.reset();
     delete m_widget;
 }
 
@@ -467,11 +471,16 @@ void Form::showWidget(ShowMode mode)
 void Form::placeOnOutputs()
 {
     const QList<QScreen *> screens = QGuiApplication::screens();
-    if (!m_spanning || screens.size() < 2 || !platform::eachOutputNeedsAWindow())
-        return;
     QRect desktop;
-    for (const QScreen *screen : screens)
+    // The desktop's pixels are device pixels of the output with the most of them per logical
+    // pixel; the outputs' logical positions are counted in those.
+    qreal ratio = 1;
+    for (const QScreen *screen : screens) {
         desktop = desktop.united(screen->geometry());
+        ratio = std::max(ratio, screen->devicePixelRatio());
+    }
+    if (!m_spanning || !platform::eachOutputNeedsAWindow() || (screens.size() < 2 && ratio == 1))
+        return;
     QScreen *first = QGuiApplication::primaryScreen();
     for (QScreen *screen : screens) {
         if (screen->geometry().topLeft() == desktop.topLeft())
@@ -481,13 +490,19 @@ void Form::placeOnOutputs()
     m_widget->windowHandle()->setScreen(first);
     // The spanning widget's point that shows the desktop's top-left corner.
     const QPoint corner = -m_spanning->mapTo(m_widget, QPoint(0, 0));
+    if (first->devicePixelRatio() != 1) {
+        if (!m_cover)
+            m_cover = std::make_unique<ScreenPart>(*this, m_spanning, ScreenPart::Kind::Cover);
+        m_cover->coverOn(first, corner);
+    }
     std::size_t next = 0;
     for (QScreen *screen : screens) {
         if (screen == first)
             continue;
         if (next == m_parts.size())
             m_parts.push_back(std::make_unique<ScreenPart>(*this, m_spanning));
-        m_parts[next++]->showOn(screen, corner + screen->geometry().topLeft() - desktop.topLeft());
+        const QPointF offset = QPointF(screen->geometry().topLeft() - desktop.topLeft()) * ratio;
+        m_parts[next++]->showOn(screen, corner + offset.toPoint());
     }
 }
 
@@ -495,6 +510,8 @@ void Form::hideScreenParts()
 {
     for (const std::unique_ptr<ScreenPart> &part : m_parts)
         part->hidePart();
+    if (m_cover)
+        m_cover->hidePart();
 }
 
 void Form::placeAtStartUp()

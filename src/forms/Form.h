@@ -214,6 +214,7 @@ private:
     std::vector<Control *> m_controls;
     QWidget *m_spanning = nullptr;
     std::vector<std::unique_ptr<ScreenPart>> m_parts;
+    std::unique_ptr<ScreenPart> m_cover;
     Control *m_activeControl = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+#include <QtMath>
 
 namespace forms {
 
@@ -19,16 +20,18 @@ namespace {
 
 } // namespace
 
-ScreenPart::ScreenPart(Form &form, QWidget *source)
+ScreenPart::ScreenPart(Form &form, QWidget *source, Kind kind)
     // A window of the form's own: a form shown modally blocks the input of every window that is
     // not its own.
-    : QWidget(form.widget(), Qt::Window | Qt::FramelessWindowHint)
+    : QWidget(
+        form.widget(), kind == Kind::Window ? Qt::Window | Qt::FramelessWindowHint : Qt::Widget)
     , m_form(form)
     , m_source(source)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
+    // A cover leaves the keyboard to the form's own controls, under it in the same window.
+    setFocusPolicy(kind == Kind::Window ? Qt::StrongFocus : Qt::NoFocus);
     setWindowTitle(form.caption());
     m_refresh.setInterval(refreshMs);
     connect(&m_refresh, &QTimer::timeout, this, qOverload<>(&QWidget::update));
@@ -46,6 +49,15 @@ void ScreenPart::showOn(QScreen *screen, QPoint origin)
     m_refresh.start();
 }
 
+void ScreenPart::coverOn(QScreen *screen, QPoint origin)
+{
+    m_origin = origin;
+    setGeometry(QRect(QPoint(0, 0), screen->geometry().size()));
+    raise();
+    show();
+    m_refresh.start();
+}
+
 void ScreenPart::hidePart()
 {
     m_refresh.stop();
@@ -60,16 +72,43 @@ void ScreenPart::paintEvent(QPaintEvent *event)
         painter.fillRect(event->rect(), Qt::black);
         return;
     }
+    if (devicePixelRatioF() != 1) {
+        paintDevicePixels(painter);
+        return;
+    }
     const QRect wanted = event->rect().translated(m_origin);
     m_source->render(&painter, event->rect().topLeft(), QRegion(wanted),
         QWidget::DrawWindowBackground | QWidget::DrawChildren);
+}
+
+void ScreenPart::paintDevicePixels(QPainter &painter)
+{
+    // The output counts more device pixels than logical ones: the source is drawn off the
+    // screen at its own pixels, and that picture goes onto the output at its device pixel
+    // ratio, so that each of its pixels lands on one device pixel. The whole part is drawn each
+    // time; a piece of it would start between device pixels at a ratio that is not whole.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    QImage picture(pixels, QImage::Format_RGB32);
+    if (picture.isNull())
+        return;
+    picture.fill(Qt::black);
+    {
+        QPainter offScreen(&picture);
+        m_source->render(&offScreen, QPoint(0, 0), QRegion(QRect(m_origin, pixels)),
+            QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    picture.setDevicePixelRatio(ratio);
+    painter.drawImage(QPoint(0, 0), picture);
 }
 
 void ScreenPart::forward(QMouseEvent *event)
 {
     if (!m_source)
         return;
-    const QPoint at = event->position().toPoint() + m_origin;
+    // The pointer comes in logical pixels, the source counts device pixels.
+    const QPointF device = event->position() * devicePixelRatioF();
+    const QPoint at(qFloor(device.x()) + m_origin.x(), qFloor(device.y()) + m_origin.y());
     QWidget *target = m_pressed;
     if (!target) {
         target = m_source->childAt(at);

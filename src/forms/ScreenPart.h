@@ -20,11 +20,18 @@ class ScreenPart : public QWidget
     Q_OBJECT
 
 public:
-    // `source` is the control's widget that spans the desktop; `origin` is the point of it that
-    // this part's top-left corner shows.
-    ScreenPart(Form &form, QWidget *source);
+    // A window of its own for another output, or a cover over the form's own window, for an
+    // output whose device pixels are smaller than its logical ones: there the form's own
+    // drawing would show every picture pixel on several device pixels.
+    enum class Kind { Window, Cover };
+
+    // `source` is the control's widget that spans the desktop. The origins below are the points
+    // of it, in its pixels, that this part's top-left corner shows.
+    ScreenPart(Form &form, QWidget *source, Kind kind = Kind::Window);
 
     void showOn(QScreen *screen, QPoint origin);
+    // Covers the form's window, which stands full screen on `screen`.
+    void coverOn(QScreen *screen, QPoint origin);
     void hidePart();
 
 protected:
@@ -41,6 +48,8 @@ private:
     // Hands a mouse event on to the source's widget under it, or to the one holding the press.
     void forward(QMouseEvent *event);
     void forwardKey(QKeyEvent *event);
+    // Draws the source one of its pixels on each device pixel of this part's output.
+    void paintDevicePixels(QPainter &painter);
 
     Form &m_form;
     QPointer<QWidget> m_source;

@@ -73,6 +73,7 @@ private slots:
     void unreadableDesktopIsReportedAndThePictureStays();
     void unreadableDesktopAtStartUpShowsNoBox();
     void partOnAnotherOutputShowsAndHandsOnInput();
+    void partShowsOnePicturePixelOnEachDevicePixel();
 };
 
 void CaptureTest::startUpRunTakesNothingAndLaysOutTheFirstSelection()
@@ -582,6 +583,37 @@ void CaptureTest::partOnAnotherOutputShowsAndHandsOnInput()
         QTest::keyClick(&part, Qt::Key_Return);
         part.hidePart();
     }));
+    QCOMPARE(shown.copy(0, 0, 150, 150), fixture.desktop.copy(200, 100, 150, 150));
+    QCOMPARE(p.snap.CaptureAccepted, Snap::True);
+    QCOMPARE(pictureOf(p), fixture.desktop.copy(QRect(250, 140, 51, 41)));
+}
+
+void CaptureTest::partShowsOnePicturePixelOnEachDevicePixel()
+{
+    // Qt scales a window by its output's device pixel ratio even with its own scaling switched
+    // off; a part still shows each picture pixel on one device pixel, and the pointer, which
+    // comes in logical pixels, marks in picture pixels. The test also runs on a screen of ratio
+    // 2, where the same desktop pixels as on the plain screen are marked.
+    ProgramFixture fixture;
+    fixture.start();
+    Program &p = *fixture.program;
+    const int ratio = qRound(QGuiApplication::primaryScreen()->devicePixelRatio());
+    QImage shown;
+    QVERIFY(fixture.capture([&] {
+        forms::ScreenPart part(p.overlay, p.overlay.pic.widget());
+        part.showOn(QGuiApplication::primaryScreen(), QPoint(201, 101));
+        QVERIFY(QTest::qWaitForWindowExposed(&part));
+        shown = part.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // Counted in device pixels from here on.
+        shown.setDevicePixelRatio(1);
+        QTest::mousePress(&part, Qt::LeftButton, Qt::NoModifier, QPoint(50, 40) / ratio);
+        QTest::mouseMove(&part, QPoint(80, 60) / ratio);
+        QTest::mouseMove(&part, QPoint(100, 80) / ratio);
+        QTest::mouseRelease(&part, Qt::LeftButton, Qt::NoModifier, QPoint(100, 80) / ratio);
+        QTest::keyClick(&part, Qt::Key_Return);
+        part.hidePart();
+    }));
+    QCOMPARE(shown.size(), QGuiApplication::primaryScreen()->geometry().size() * ratio);
     QCOMPARE(shown.copy(0, 0, 150, 150), fixture.desktop.copy(200, 100, 150, 150));
     QCOMPARE(p.snap.CaptureAccepted, Snap::True);
     QCOMPARE(pictureOf(p), fixture.desktop.copy(QRect(250, 140, 51, 41)));

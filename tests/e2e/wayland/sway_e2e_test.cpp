@@ -73,6 +73,10 @@ bool pointer(const QStringList &actions)
     return run(tool, QStringList { size } + actions).ok;
 }
 
+// The first output's scale: sway and the program's main window count in its logical pixels,
+// grim, the pointer tool and the overlay in device pixels.
+int outputScale() { return std::max(1, qEnvironmentVariableIntValue("KESTROVA_SWAY_SCALE")); }
+
 bool click(QPoint at)
 {
     // A fresh virtual pointer's first event is only its arrival; the press follows a move.
@@ -155,15 +159,22 @@ std::optional<QPoint> findBlock(const QImage &shot, const QImage &block, QPoint 
     return std::nullopt;
 }
 
+// The pattern's `region` as the main window shows it: each picture pixel on one of the window's
+// logical pixels, which a scaled output draws as scale x scale device pixels.
+QImage shownInMainWindow(const QSize &layout, const QRect &region)
+{
+    const QImage block = DesktopPattern::image(layout).copy(region);
+    return outputScale() == 1 ? block : block.scaled(block.size() * outputScale());
+}
+
 // Where `shot` differs from the pattern outside `except`: empty when nowhere, otherwise how
 // many pixels and the rectangle around them.
 QString differences(const QImage &shot, const QRect &except)
 {
     int count = 0;
     QRect around;
-    // The overlay's picture box draws its one-pixel border on the screen's last column and row.
-    for (int y = 0; y < shot.height() - 1; ++y) {
-        for (int x = 0; x < shot.width() - 1; ++x) {
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
             if (!except.contains(x, y) && shot.pixel(x, y) != DesktopPattern::at(x, y)) {
                 ++count;
                 around = around.united(QRect(x, y, 1, 1));
@@ -279,7 +290,7 @@ bool SwayTest::startCapture()
         const std::optional<View> main = mainWindow();
         if (!main)
             return fail(QStringLiteral("no main window to click Start on"));
-        if (!click(main->content.topLeft() + KestrovaSession::startButton()))
+        if (!click((main->content.topLeft() + KestrovaSession::startButton()) * outputScale()))
             return fail(QStringLiteral("the pointer tool failed"));
         if (waitFor(overlayUp, 4000))
             return true;
@@ -332,7 +343,7 @@ void SwayTest::overlayShowsThePatternAndKeysMarkExactly()
     std::optional<QPoint> at;
     QVERIFY(waitFor([&] {
         shot = screenshot();
-        at = findBlock(shot, DesktopPattern::image(m_size).copy(region), region.topLeft());
+        at = findBlock(shot, shownInMainWindow(m_size, region), region.topLeft());
         return at.has_value();
     }));
 }
@@ -351,7 +362,7 @@ void SwayTest::mouseMarksExactly()
         finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }), qPrintable(m_error));
     const QRect region(300, 200, 101, 61);
     QVERIFY(waitFor([&] {
-        return findBlock(screenshot(), DesktopPattern::image(m_size).copy(region), region.topLeft())
+        return findBlock(screenshot(), shownInMainWindow(m_size, region), region.topLeft())
             .has_value();
     }));
 }
@@ -391,7 +402,8 @@ void SwayTest::unreadableDesktopGivesOneBox()
     for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
         const std::optional<View> main = mainWindow();
         if (main)
-            QVERIFY(click(main->content.topLeft() + KestrovaSession::startButton()));
+            QVERIFY(
+                click((main->content.topLeft() + KestrovaSession::startButton()) * outputScale()));
         shown = waitFor(boxShown, 5000);
     }
     QVERIFY(shown);
@@ -438,7 +450,7 @@ void SwayTest::overlaySpansBothOutputsAndMarksAcross()
         finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }), qPrintable(m_error));
     const QRect region(edge - 80, 300, 151, 101);
     QVERIFY(waitFor([&] {
-        return findBlock(screenshot(), DesktopPattern::image(m_size).copy(region), region.topLeft())
+        return findBlock(screenshot(), shownInMainWindow(m_size, region), region.topLeft())
             .has_value();
     }));
 }
@@ -458,7 +470,7 @@ void SwayTest::marksOnTheSecondOutput()
         finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }), qPrintable(m_error));
     const QRect region(edge + 120, 500, 101, 61);
     QVERIFY(waitFor([&] {
-        return findBlock(screenshot(), DesktopPattern::image(m_size).copy(region), region.topLeft())
+        return findBlock(screenshot(), shownInMainWindow(m_size, region), region.topLeft())
             .has_value();
     }));
 }
