@@ -13,6 +13,10 @@
 #include "platform/WindowSystem.h"
 #include "preview/PreviewWindow.h"
 
+#include <QRect>
+
+#include <utility>
+
 using forms::Application;
 using forms::MousePointer;
 using forms::Screen;
@@ -74,11 +78,22 @@ void CaptureRun::TakeRegion()
         // One picture pixel is one screen pixel, whatever the display's twips per pixel.
         m_main.picS.setWidth(width * Screen::twipsPerPixelX());
         m_main.picS.setHeight(height * Screen::twipsPerPixelY());
-        // Where the selection reaches beyond the desktop no pixel is copied: those parts show
-        // the picture's white background, never what an earlier capture left there.
-        m_main.picS.cls();
-        platform::BitBlt(m_main.picS.hDC(), 0, 0, width, height, m_overlay.pic.hDC(), m_snap.SelX1,
-            m_snap.SelY1, platform::SRCCOPY);
+        const QRect region(m_snap.SelX1, m_snap.SelY1, width, height);
+        // The whole frozen desktop becomes the picture in its own memory: nothing is copied,
+        // and the overlay, hidden now, makes its image again at the next grab. So holding a
+        // whole-screen picture costs one screen's worth, not two.
+        QImage whole;
+        if (region == GrabbedDesktop())
+            whole = m_overlay.pic.releaseImage(region);
+        if (!whole.isNull()) {
+            m_main.picS.setImage(std::move(whole));
+        } else {
+            // Where the selection reaches beyond the desktop no pixel is copied: those parts
+            // show the picture's white background, never what an earlier capture left there.
+            m_main.picS.cls();
+            platform::BitBlt(m_main.picS.hDC(), 0, 0, width, height, m_overlay.pic.hDC(),
+                m_snap.SelX1, m_snap.SelY1, platform::SRCCOPY);
+        }
         m_main.picS.setPicture(m_main.picS.image());
         if (m_snap.HasPicture == Snap::False) {
             // Set first, so that the resize rule run by the next step lays the window out.
@@ -104,6 +119,16 @@ void CaptureRun::ReleaseSameSizePicture(int width, int height)
     // was.
     if (m_main.picS.picture().size() == QSize(width, height))
         m_main.picS.setPicture(QImage());
+}
+
+QRect CaptureRun::GrabbedDesktop() const
+{
+    // The grab copies the desktop to the overlay picture's first pixel, so the desktop's size
+    // is also where it lies in the picture's image.
+    platform::RECT rect;
+    if (!platform::GetWindowRect(platform::GetDesktopWindow(), &rect))
+        return QRect();
+    return QRect(0, 0, rect.right, rect.bottom);
 }
 
 void CaptureRun::WaitForRepaintAfterHiding()
