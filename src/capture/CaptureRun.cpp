@@ -49,7 +49,11 @@ void CaptureRun::cmdStart_Click()
     // after the yields can tell when the desktop no longer shows it.
     ClearDesktopWait clear(m_main);
     m_main.setWindowState(forms::WindowState::Minimized);
-    for (int yield = 0; yield < yieldsBeforeGrab; ++yield)
+    // The first yield sends the request on; the picture's memory is made while the window
+    // manager carries it out.
+    Application::doEvents();
+    PrepareDesktopPicture(m_overlay);
+    for (int yield = 1; yield < yieldsBeforeGrab; ++yield)
         Application::doEvents();
     clear.wait();
     WaitForRepaintAfterHiding();

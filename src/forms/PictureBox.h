@@ -52,6 +52,9 @@ public:
     void setPicture(const QImage &picture);
     // The persistent image as a picture: what has been copied or drawn onto the box.
     QImage image() const { return persistentImage(); }
+    // Makes the persistent image at the box's size now, if a resize or a release left it to be
+    // made when next used.
+    void makeImage() { persistentImage(); }
     // The drawing surface that writes into the persistent image.
     platform::Surface *hDC();
     // Clears the persistent image to the background colour. No old pixel is copied on the way:
