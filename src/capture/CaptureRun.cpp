@@ -13,6 +13,10 @@
 #include "platform/WindowSystem.h"
 #include "preview/PreviewWindow.h"
 
+#include <QRect>
+
+#include <utility>
+
 using forms::Application;
 using forms::MousePointer;
 using forms::Screen;
@@ -45,7 +49,11 @@ void CaptureRun::cmdStart_Click()
     // after the yields can tell when the desktop no longer shows it.
     ClearDesktopWait clear(m_main);
     m_main.setWindowState(forms::WindowState::Minimized);
-    for (int yield = 0; yield < yieldsBeforeGrab; ++yield)
+    // The first yield sends the request on; the picture's memory is made while the window
+    // manager carries it out.
+    Application::doEvents();
+    PrepareDesktopPicture(m_overlay);
+    for (int yield = 1; yield < yieldsBeforeGrab; ++yield)
         Application::doEvents();
     clear.wait();
     WaitForRepaintAfterHiding();
@@ -74,11 +82,22 @@ void CaptureRun::TakeRegion()
         // One picture pixel is one screen pixel, whatever the display's twips per pixel.
         m_main.picS.setWidth(width * Screen::twipsPerPixelX());
         m_main.picS.setHeight(height * Screen::twipsPerPixelY());
-        // Where the selection reaches beyond the desktop no pixel is copied: those parts show
-        // the picture's white background, never what an earlier capture left there.
-        m_main.picS.cls();
-        platform::BitBlt(m_main.picS.hDC(), 0, 0, width, height, m_overlay.pic.hDC(), m_snap.SelX1,
-            m_snap.SelY1, platform::SRCCOPY);
+        const QRect region(m_snap.SelX1, m_snap.SelY1, width, height);
+        // The whole frozen desktop becomes the picture in its own memory: nothing is copied,
+        // and the overlay, hidden now, makes its image again at the next grab. So holding a
+        // whole-screen picture costs one screen's worth, not two.
+        QImage whole;
+        if (region == GrabbedDesktop())
+            whole = m_overlay.pic.releaseImage(region);
+        if (!whole.isNull()) {
+            m_main.picS.setImage(std::move(whole));
+        } else {
+            // Where the selection reaches beyond the desktop no pixel is copied: those parts
+            // show the picture's white background, never what an earlier capture left there.
+            m_main.picS.cls();
+            platform::BitBlt(m_main.picS.hDC(), 0, 0, width, height, m_overlay.pic.hDC(),
+                m_snap.SelX1, m_snap.SelY1, platform::SRCCOPY);
+        }
         m_main.picS.setPicture(m_main.picS.image());
         if (m_snap.HasPicture == Snap::False) {
             // Set first, so that the resize rule run by the next step lays the window out.
@@ -104,6 +123,16 @@ void CaptureRun::ReleaseSameSizePicture(int width, int height)
     // was.
     if (m_main.picS.picture().size() == QSize(width, height))
         m_main.picS.setPicture(QImage());
+}
+
+QRect CaptureRun::GrabbedDesktop() const
+{
+    // The grab copies the desktop to the overlay picture's first pixel, so the desktop's size
+    // is also where it lies in the picture's image.
+    platform::RECT rect;
+    if (!platform::GetWindowRect(platform::GetDesktopWindow(), &rect))
+        return QRect();
+    return QRect(0, 0, rect.right, rect.bottom);
 }
 
 void CaptureRun::WaitForRepaintAfterHiding()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 class frmFullScr;
 class frmSnap;
 class PreviewWindow;
@@ -23,6 +25,8 @@ public:
 private:
     void TakeRegion();
     void ReleaseSameSizePicture(int width, int height);
+    // Where the last grab put the desktop in the overlay picture's image.
+    QRect GrabbedDesktop() const;
     // The desktop could not be read: the main window comes back as after ESC, the previous
     // picture stays, and one box tells the user why.
     void GrabFailed();

@@ -6,6 +6,24 @@
 
 using namespace platform;
 
+namespace {
+
+void SizeDesktopPicture(frmFullScr &overlay, int width, int height)
+{
+    // The picture's one-pixel border lies just off the screen on every side: one pixel up and
+    // to the left, and one pixel beyond the last column and row, whatever the display's twips
+    // per pixel. So the first client pixel is the screen's pixel (0, 0), every desktop pixel is
+    // shown at its own place, and the last column and row can be pressed like any other.
+    const double pixelX = forms::Screen::twipsPerPixelX();
+    const double pixelY = forms::Screen::twipsPerPixelY();
+    overlay.pic.setTop(-pixelY);
+    overlay.pic.setLeft(-pixelX);
+    overlay.pic.setWidth((width + 2) * pixelX);
+    overlay.pic.setHeight((height + 2) * pixelY);
+}
+
+} // namespace
+
 bool GrabDesktop(frmFullScr &overlay)
 {
     // Referring to the overlay's picture loads the overlay if it is not loaded yet.
@@ -17,17 +35,18 @@ bool GrabDesktop(frmFullScr &overlay)
     const int width = rect.right;
     const int height = rect.bottom;
     const HDC picture = overlay.pic.hDC();
-    // The picture's one-pixel border lies just off the screen on every side: one pixel up and
-    // to the left, and one pixel beyond the last column and row, whatever the display's twips
-    // per pixel. So the first client pixel is the screen's pixel (0, 0), every desktop pixel is
-    // shown at its own place, and the last column and row can be pressed like any other.
-    const double pixelX = forms::Screen::twipsPerPixelX();
-    const double pixelY = forms::Screen::twipsPerPixelY();
-    overlay.pic.setTop(-pixelY);
-    overlay.pic.setLeft(-pixelX);
-    overlay.pic.setWidth((width + 2) * pixelX);
-    overlay.pic.setHeight((height + 2) * pixelY);
+    SizeDesktopPicture(overlay, width, height);
     const bool copied = BitBlt(picture, 0, 0, width, height, screen, 0, 0, SRCCOPY);
     ReleaseDC(desktop, screen);
     return copied;
+}
+
+void PrepareDesktopPicture(frmFullScr &overlay)
+{
+    overlay.load();
+    RECT rect;
+    if (!GetWindowRect(GetDesktopWindow(), &rect))
+        return;
+    SizeDesktopPicture(overlay, rect.right, rect.bottom);
+    overlay.pic.makeImage();
 }

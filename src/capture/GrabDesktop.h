@@ -9,3 +9,9 @@ class frmFullScr;
 // Returns false when the desktop could not be read: a grab that failed is never a picture, and
 // platform::screenReadFailure() then says why.
 bool GrabDesktop(frmFullScr &overlay);
+
+// Sizes the overlay's picture box for the desktop as the grab does, and makes its image now if
+// it has none (after a whole-screen picture took the last one). The memory of a new screen-sized
+// image is then in place while the window manager is still taking the main window away, instead
+// of being faulted in by the grab itself.
+void PrepareDesktopPicture(frmFullScr &overlay);

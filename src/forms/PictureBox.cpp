@@ -70,6 +70,33 @@ void PictureBox::cls()
     m_client->update();
 }
 
+QImage PictureBox::releaseImage(const QRect &area)
+{
+    QImage &own = persistentImage();
+    // Only a part wholly inside the image is given away; otherwise the box keeps its image.
+    if (area.isEmpty() || !own.rect().contains(area))
+        return QImage();
+    const QRect part = area;
+    // Taken before the image moves to the holder below; the box's image is its pixels' only
+    // holder here, so this makes no copy.
+    uchar *first = own.scanLine(part.top()) + static_cast<qsizetype>(part.left()) * 4;
+    const qsizetype rowBytes = own.bytesPerLine();
+    const QImage::Format format = own.format();
+    auto *holder = new QImage(std::move(own));
+    own = QImage();
+    m_pendingSize = holder->size();
+    return QImage(
+        first, part.width(), part.height(), rowBytes, format,
+        [](void *info) { delete static_cast<QImage *>(info); }, holder);
+}
+
+void PictureBox::setImage(QImage image)
+{
+    m_image = std::move(image);
+    m_pendingSize = QSize();
+    m_client->update();
+}
+
 bool PictureBox::canHoldImage(std::int64_t width, std::int64_t height)
 {
     // 2^28 pixels is a gigabyte of image, some thirty 4K screens; a side of 2^20 pixels keeps

@@ -52,12 +52,24 @@ public:
     void setPicture(const QImage &picture);
     // The persistent image as a picture: what has been copied or drawn onto the box.
     QImage image() const { return persistentImage(); }
+    // Makes the persistent image at the box's size now, if a resize or a release left it to be
+    // made when next used.
+    void makeImage() { persistentImage(); }
     // The drawing surface that writes into the persistent image.
     platform::Surface *hDC();
     // Clears the persistent image to the background colour. No old pixel is copied on the way:
     // an image that has to be remade for a new size, or whose pixels a picture still shares,
     // is replaced by a new one, and the picture keeps the old pixels.
     void cls();
+    // Gives the part `area` of the persistent image away as an image of its own, without copying
+    // a pixel: the returned image shares the persistent image's memory and keeps it until the
+    // last copy of it goes. The box itself no longer holds an image; it makes a new one, at its
+    // size, when it is next drawn on or shown. An area not wholly inside the image gives a null
+    // image, and the box keeps its own.
+    QImage releaseImage(const QRect &area);
+    // Makes `image` the persistent image, as copying it onto the cleared box would, but without
+    // the copy. It must have the size the persistent image has after the box's last resize.
+    void setImage(QImage image);
 
     // Whether a persistent image of this many pixels may be made. Larger pictures are refused
     // before anything changes, rather than left half-made by an allocation that fails or that

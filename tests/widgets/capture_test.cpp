@@ -1,5 +1,6 @@
 #include "PaintMeter.h"
 #include "ProgramFixture.h"
+#include "WindowMouse.h"
 
 #include "capture/Snap.h"
 #include "forms/Screen.h"
@@ -69,6 +70,8 @@ private slots:
     void sameSizeCaptureIsMadeInThePicturesMemory_data();
     void sameSizeCaptureIsMadeInThePicturesMemory();
     void pictureHeldElsewhereKeepsItsPixels();
+    void wholeScreenPictureKeepsTheFrozenDesktopsMemory_data();
+    void wholeScreenPictureKeepsTheFrozenDesktopsMemory();
     void unreadableDesktopIsReportedAndThePictureStays_data();
     void unreadableDesktopIsReportedAndThePictureStays();
     void unreadableDesktopAtStartUpShowsNoBox();
@@ -486,6 +489,76 @@ void CaptureTest::pictureHeldElsewhereKeepsItsPixels()
     }));
     QCOMPARE(held, fixture.desktop.copy(5, 4, 38, 38));
     QCOMPARE(pictureOf(p), fixture.desktop.copy(6, 4, 38, 38));
+}
+
+void CaptureTest::wholeScreenPictureKeepsTheFrozenDesktopsMemory_data()
+{
+    // The keys that end the capture after a whole-screen one, whose frame comes up on the whole
+    // screen again, and what that capture takes (none: it keeps the earlier picture).
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QRect>("taken");
+    QTest::newRow("escape") << QList<int>({ Qt::Key_Escape }) << QRect();
+    QTest::newRow("enter, the whole screen again")
+        << QList<int>({ Qt::Key_Return }) << QRect(0, 0, 400, 300);
+    QTest::newRow("enter, a part")
+        << QList<int>({ Qt::Key_Right, Qt::Key_Return }) << QRect(1, 0, 399, 300);
+}
+
+void CaptureTest::wholeScreenPictureKeepsTheFrozenDesktopsMemory()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QRect, taken);
+    ProgramFixture fixture;
+    fixture.start();
+    Program &p = *fixture.program;
+    const QRect screen(QPoint(0, 0), fixture.desktop.size());
+    const auto selection
+        = [&] { return QRect(p.snap.SelX1, p.snap.SelY1, p.snap.SelWidth, p.snap.SelHeight); };
+    quintptr frozen = 0;
+    QVERIFY(fixture.capture([&] {
+        frozen = reinterpret_cast<quintptr>(p.overlay.pic.image().constBits());
+        // The frame reaches one pixel beyond the point the drag started at.
+        WindowMouse mouse(p.overlay.widget());
+        mouse.press(screen.bottomRight() - QPoint(1, 1));
+        mouse.wait(30);
+        mouse.move(screen.center());
+        mouse.wait(30);
+        mouse.move(screen.topLeft());
+        mouse.wait(30);
+        mouse.release(screen.topLeft());
+        fixture.key(Qt::Key_Return);
+    }));
+    QCOMPARE(selection(), screen);
+    QCOMPARE(pictureOf(p), fixture.desktop);
+    // The picture is the frozen desktop itself: no copy of it was made.
+    QCOMPARE(reinterpret_cast<quintptr>(pictureOf(p).constBits()), frozen);
+    const QImage held = pictureOf(p);
+
+    // The next grab must not land in the memory the picture took.
+    const QImage next = fixture.desktop.mirrored(true, true);
+    platform::installScreenSource(std::make_unique<platform::ImageScreenSource>(next));
+    QImage shown;
+    QVERIFY(fixture.capture([&] {
+        shown = p.overlay.pic.image().copy(screen);
+        for (int key : keys)
+            fixture.key(Qt::Key(key));
+    }));
+    QCOMPARE(shown, next);
+    QCOMPARE(held, fixture.desktop);
+    if (taken.isNull()) {
+        QCOMPARE(pictureOf(p), fixture.desktop);
+    } else {
+        QCOMPARE(selection(), taken);
+        QCOMPARE(pictureOf(p), next.copy(taken));
+    }
+
+    // And the capture after that still takes exact pixels.
+    QVERIFY(fixture.capture([&] {
+        fixture.key(Qt::Key_Right);
+        fixture.key(Qt::Key_Return);
+    }));
+    QVERIFY(screen.contains(selection()));
+    QCOMPARE(pictureOf(p), next.copy(selection()));
 }
 
 void CaptureTest::unreadableDesktopIsReportedAndThePictureStays_data()
