@@ -27,9 +27,34 @@ private slots:
 private:
     bool startPortal(const QString &mode, const QString &folder);
     static QImage pattern(QSize size);
+    static QString ownPicturesPlace();
 
     QProcess m_portal;
 };
+
+namespace {
+
+bool belowATemporaryFolder(const QString &folder)
+{
+    QStringList temporary { QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp") };
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty())
+        temporary << runtime;
+    const QString canonical = QDir(folder).canonicalPath();
+    for (const QString &place : temporary) {
+        const QString tmp = QDir(place).canonicalPath();
+        if (!tmp.isEmpty() && (canonical == tmp || canonical.startsWith(tmp + QLatin1Char('/'))))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString PortalScreenTest::ownPicturesPlace()
+{
+    return belowATemporaryFolder(QDir::currentPath()) ? QDir::homePath() : QDir::currentPath();
+}
 
 QImage PortalScreenTest::pattern(QSize size)
 {
@@ -84,11 +109,12 @@ void PortalScreenTest::readsTheScreenshot()
     QFETCH(QString, mode);
     QFETCH(bool, temporary);
     QVERIFY(QDBusConnection::sessionBus().isConnected());
-    // The user's own pictures lie in the build folder here, not in a temporary one.
-    const QString own = QDir::currentPath() + QStringLiteral("/portal-pictures");
-    QDir().mkpath(own);
+    // The user's own pictures lie in a folder that is no temporary one: the build folder, or
+    // the home folder where the build folder is itself below a temporary folder.
+    QTemporaryDir own(ownPicturesPlace() + QStringLiteral("/kestrova-portal-pictures-XXXXXX"));
+    QVERIFY(own.isValid());
     QTemporaryDir scratch;
-    const QString folder = temporary ? scratch.path() : own;
+    const QString folder = temporary ? scratch.path() : own.path();
     const int before = int(QDir(folder).entryList(QDir::Files).size());
     QVERIFY(startPortal(mode, folder));
 
