@@ -16,7 +16,9 @@
 #include "platform/BitmapWriter.h"
 #include "platform/PictureFile.h"
 
+#include "SaveBenchSetup.h"
 #include <QCoreApplication>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -49,15 +51,6 @@ QImage benchmarkPicture()
     return picture;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-double milliseconds(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -66,13 +59,12 @@ int main(int argc, char **argv)
     const QStringList arguments = QCoreApplication::arguments();
 
     QTemporaryDir temporary;
-    const QString folder = arguments.size() > 1 ? arguments[1] : temporary.path();
-    const int repetitions
-        = arguments.size() > 2 ? std::max(1, arguments[2].toInt()) : defaultRepetitions;
-    if (!QDir(folder).exists()) {
-        std::fprintf(stderr, "save_bitmap_bench: no folder %s\n", qPrintable(folder));
+    const auto setup
+        = bench::saveBenchSetup(arguments, temporary, defaultRepetitions, "save_bitmap_bench");
+    if (!setup)
         return 2;
-    }
+    const QString folder = setup->folder;
+    const int repetitions = setup->repetitions;
 
     const QImage picture = benchmarkPicture();
     const QByteArray plainBytes(platform::encodeBitmap(picture).size(), 'x');
@@ -87,11 +79,11 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         const QByteArray encoded = platform::encodeBitmap(picture);
-        encodeTimes.push_back(milliseconds(timer));
+        encodeTimes.push_back(bench::milliseconds(timer));
 
         timer.restart();
         const platform::PlatformError error = platform::SavePicture(picture, bitmapName);
-        saveTimes.push_back(milliseconds(timer));
+        saveTimes.push_back(bench::milliseconds(timer));
         if (error.failed()) {
             std::fprintf(stderr, "save_bitmap_bench: SavePicture failed: %s\n",
                 qPrintable(error.description));
@@ -107,7 +99,7 @@ int main(int argc, char **argv)
             return 1;
         }
         plain.close();
-        plainTimes.push_back(milliseconds(timer));
+        plainTimes.push_back(bench::milliseconds(timer));
 
         timer.restart();
         QFile synced(plainName);
@@ -118,22 +110,22 @@ int main(int argc, char **argv)
             return 1;
         }
         synced.close();
-        syncedTimes.push_back(milliseconds(timer));
+        syncedTimes.push_back(bench::milliseconds(timer));
     }
     QFile::remove(bitmapName);
     QFile::remove(plainName);
 
-    const double save = median(saveTimes);
-    const double plain = median(plainTimes);
+    const double save = bench::median(saveTimes);
+    const double plain = bench::median(plainTimes);
     std::printf("picture          %d x %d, %lld bytes as BMP\n", pictureWidth, pictureHeight,
         static_cast<long long>(plainBytes.size()));
     std::printf("folder           %s\n", qPrintable(folder));
     std::printf("repetitions      %d (medians below)\n", repetitions);
-    std::printf("encodeBitmap     %8.2f ms\n", median(encodeTimes));
+    std::printf("encodeBitmap     %8.2f ms\n", bench::median(encodeTimes));
     std::printf("SavePicture      %8.2f ms\n", save);
     std::printf("plain QFile      %8.2f ms\n", plain);
     std::printf("ratio            %8.2f   (SavePicture / plain QFile)\n", save / plain);
-    const double synced = median(syncedTimes);
+    const double synced = bench::median(syncedTimes);
     std::printf("plain + sync     %8.2f ms\n", synced);
     std::printf(
         "ratio to synced  %8.2f   (SavePicture / plain QFile with fdatasync)\n", save / synced);

@@ -12,6 +12,8 @@
 
 #include "platform/PictureFile.h"
 
+#include "SaveBenchSetup.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -51,15 +53,6 @@ QImage benchmarkPicture()
     return picture;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-double milliseconds(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -67,13 +60,12 @@ int main(int argc, char **argv)
     QGuiApplication application(argc, argv);
     const QStringList arguments = QGuiApplication::arguments();
     QTemporaryDir temporary;
-    const QString folder = arguments.size() > 1 ? arguments[1] : temporary.path();
-    const int repetitions
-        = arguments.size() > 2 ? std::max(1, arguments[2].toInt()) : defaultRepetitions;
-    if (!QDir(folder).exists()) {
-        std::fprintf(stderr, "save_formats_bench: no folder %s\n", qPrintable(folder));
+    const auto setup
+        = bench::saveBenchSetup(arguments, temporary, defaultRepetitions, "save_formats_bench");
+    if (!setup)
         return 2;
-    }
+    const QString folder = setup->folder;
+    const int repetitions = setup->repetitions;
     const QImage picture = benchmarkPicture();
     std::printf("picture      %d x %d, screen-like content\n", pictureWidth, pictureHeight);
     std::printf("folder       %s\n", qPrintable(folder));
@@ -89,7 +81,7 @@ int main(int argc, char **argv)
             QElapsedTimer timer;
             timer.start();
             const platform::PlatformError error = platform::SavePicture(picture, ours);
-            ourTimes.push_back(milliseconds(timer));
+            ourTimes.push_back(bench::milliseconds(timer));
             if (error.failed()) {
                 std::fprintf(stderr, "save_formats_bench: %s: %s\n", extension,
                     qPrintable(error.description));
@@ -100,10 +92,10 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "save_formats_bench: QImage::save %s failed\n", extension);
                 return 1;
             }
-            theirTimes.push_back(milliseconds(timer));
+            theirTimes.push_back(bench::milliseconds(timer));
         }
-        const double ourMedian = median(ourTimes);
-        const double theirMedian = median(theirTimes);
+        const double ourMedian = bench::median(ourTimes);
+        const double theirMedian = bench::median(theirTimes);
         std::printf("%-6s %11.1f ms %11.1f ms %8.2f %12lld\n", extension, ourMedian, theirMedian,
             ourMedian / theirMedian, static_cast<long long>(QFileInfo(ours).size()));
         QFile::remove(ours);
