@@ -50,18 +50,18 @@ void Figures::print() const
     for (const auto &[name, series] : m_series)
         order.emplace_back(series.order, &name);
     std::sort(order.begin(), order.end());
-    std::printf("%-44s %5s %9s %9s %9s\n", "", "runs", "min", "median", "max");
+    std::printf("%-58s %5s %9s %9s %9s\n", "", "runs", "min", "median", "max");
     for (const auto &[position, name] : order) {
         const Series &series = m_series.at(*name);
         const auto [low, high] = std::minmax_element(series.values.begin(), series.values.end());
         const double middle = median(series.values);
         if (series.memory) {
             const double mb = 1024.0 * 1024.0;
-            std::printf("%-44s %5zu %7.1fMB %7.1fMB %7.1fMB  (median %.2f screen copies)\n",
+            std::printf("%-58s %5zu %7.1fMB %7.1fMB %7.1fMB  (median %.2f screen copies)\n",
                 name->c_str(), series.values.size(), *low / mb, middle / mb, *high / mb,
                 middle / m_screenBytes);
         } else {
-            std::printf("%-44s %5zu %7.2fms %7.2fms %7.2fms\n", name->c_str(), series.values.size(),
+            std::printf("%-58s %5zu %7.2fms %7.2fms %7.2fms\n", name->c_str(), series.values.size(),
                 *low, middle, *high);
         }
     }
