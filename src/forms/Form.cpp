@@ -8,6 +8,7 @@
 #include "forms/ScreenPart.h"
 #include "forms/Units.h"
 #include "platform/Desktop.h"
+#include "platform/RepeatedExposeFilter.h"
 #include "platform/WindowSystem.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ Form::~Form()
     // then once more.
     m_parts.clear();
     m_cover.reset();
+    m_exposeFilter.reset();
     delete m_widget;
 }
 
@@ -463,6 +465,9 @@ void Form::showWidget(ShowMode mode)
     if (m_widget->isVisible())
         m_widget->bringToFront();
     --m_applying;
+    // Only now is there a native window; its first mapping is still to be seen.
+    if (!m_exposeFilter)
+        m_exposeFilter = platform::RepeatedExposeFilter::install(m_widget->windowHandle());
     m_hasBeenShown = true;
     if (m_style.holdsInput)
         grabInput();

@@ -21,6 +21,10 @@ class QEventLoop;
 class QKeyEvent;
 class QWidget;
 
+namespace platform {
+class RepeatedExposeFilter;
+}
+
 namespace forms {
 
 class Control;
@@ -215,6 +219,7 @@ private:
     QWidget *m_spanning = nullptr;
     std::vector<std::unique_ptr<ScreenPart>> m_parts;
     std::unique_ptr<ScreenPart> m_cover;
+    std::unique_ptr<platform::RepeatedExposeFilter> m_exposeFilter;
     Control *m_activeControl = nullptr;
 };
 
