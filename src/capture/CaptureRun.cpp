@@ -50,9 +50,12 @@ void CaptureRun::cmdStart_Click()
     ClearDesktopWait clear(m_main);
     m_main.setWindowState(forms::WindowState::Minimized);
     // The first yield sends the request on; the picture's memory is made while the window
-    // manager carries it out.
+    // manager carries it out, and so is the overlay window's own, which the start-up run never
+    // shows and so never needs.
     Application::doEvents();
     PrepareDesktopPicture(m_overlay);
+    if (m_main.hasBeenShown())
+        m_overlay.prepareShowing();
     for (int yield = 1; yield < yieldsBeforeGrab; ++yield)
         Application::doEvents();
     clear.wait();

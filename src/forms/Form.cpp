@@ -126,6 +126,19 @@ void Form::hide()
         m_modalLoop->quit();
 }
 
+void Form::prepareShowing()
+{
+    // Where each output gets a window of its own, the form's own window is sized only when it
+    // is placed on them.
+    if (m_widget->isVisible() || platform::eachOutputNeedsAWindow())
+        return;
+    ++m_applying;
+    if (m_state == WindowState::Maximized && m_style.border == FormBorder::None)
+        m_widget->setGeometry(desktopPixels());
+    m_widget->prepareBackingStore();
+    --m_applying;
+}
+
 bool Form::isOnScreen() const
 {
     const QWindow *window = m_widget->windowHandle();
