@@ -21,22 +21,31 @@ Figures::Figures(double screenBytes)
 {
 }
 
-void Figures::add(const std::string &name, double value, bool memory)
+void Figures::add(const std::string &name, double value, Kind kind)
 {
     Series &series = m_series[name];
     if (series.values.empty()) {
         series.order = int(m_series.size());
-        series.memory = memory;
+        series.kind = kind;
     }
     series.values.push_back(value);
 }
 
 void Figures::addTime(const std::string &name, double milliseconds)
 {
-    add(name, milliseconds, false);
+    add(name, milliseconds, Kind::Time);
 }
 
-void Figures::addMemory(const std::string &name, double bytes) { add(name, bytes, true); }
+void Figures::addMemory(const std::string &name, double bytes) { add(name, bytes, Kind::Memory); }
+
+void Figures::addRatio(const std::string &name, double ratio) { add(name, ratio, Kind::Ratio); }
+
+double Figures::lastValue(const std::string &name) const
+{
+    const auto found = m_series.find(name);
+    return found == m_series.end() || found->second.values.empty() ? 0
+                                                                   : found->second.values.back();
+}
 
 double Figures::medianTime(const std::string &name) const
 {
@@ -55,7 +64,10 @@ void Figures::print() const
         const Series &series = m_series.at(*name);
         const auto [low, high] = std::minmax_element(series.values.begin(), series.values.end());
         const double middle = median(series.values);
-        if (series.memory) {
+        if (series.kind == Kind::Ratio) {
+            std::printf("%-58s %5zu %8.2fx %8.2fx %8.2fx\n", name->c_str(), series.values.size(),
+                *low, middle, *high);
+        } else if (series.kind == Kind::Memory) {
             const double mb = 1024.0 * 1024.0;
             std::printf("%-58s %5zu %7.1fMB %7.1fMB %7.1fMB  (median %.2f screen copies)\n",
                 name->c_str(), series.values.size(), *low / mb, middle / mb, *high / mb,
