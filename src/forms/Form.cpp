@@ -478,8 +478,11 @@ void Form::showWidget(ShowMode mode)
     if (m_widget->isVisible())
         m_widget->bringToFront();
     --m_applying;
-    // Only now is there a native window; its first mapping is still to be seen.
-    if (!m_exposeFilter)
+    // Only now is there a native window; its first mapping is still to be seen. A second put of
+    // the whole window costs as much as the first only for a window the size of the screen; the
+    // other windows are small, and are resized and restored by the window manager while they
+    // map, so they keep Qt's own handling of every Expose.
+    if (!m_exposeFilter && m_state == WindowState::Maximized && m_style.border == FormBorder::None)
         m_exposeFilter = platform::RepeatedExposeFilter::install(m_widget->windowHandle());
     m_hasBeenShown = true;
     if (m_style.holdsInput)
