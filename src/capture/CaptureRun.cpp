@@ -50,14 +50,17 @@ void CaptureRun::cmdStart_Click()
     ClearDesktopWait clear(m_main);
     m_main.setWindowState(forms::WindowState::Minimized);
     // The first yield sends the request on; the picture's memory is made while the window
-    // manager carries it out, and so is the overlay window's own, which the start-up run never
-    // shows and so never needs.
+    // manager carries it out.
     Application::doEvents();
     PrepareDesktopPicture(m_overlay);
-    if (m_main.hasBeenShown())
-        m_overlay.prepareShowing();
     for (int yield = 1; yield < yieldsBeforeGrab; ++yield)
         Application::doEvents();
+    // Where the window manager is still taking the main window away (openbox animates that for
+    // some 150 ms), the overlay window's memory is made in that time too, which the first paint
+    // of a large overlay would otherwise wait for. Where the window is gone already it is left
+    // to that paint, as it would only come first. The start-up run never shows the overlay.
+    if (m_main.hasBeenShown() && clear.frameStillShown())
+        m_overlay.prepareShowing();
     clear.wait();
     WaitForRepaintAfterHiding();
     // The start-up run takes no picture whatever it reads, so only a run the user started
