@@ -59,7 +59,10 @@ void CaptureRun::cmdStart_Click()
     // some 150 ms), the overlay window's memory is made in that time too, which the first paint
     // of a large overlay would otherwise wait for. Where the window is gone already it is left
     // to that paint, as it would only come first. The start-up run never shows the overlay.
-    if (m_main.hasBeenShown() && clear.frameStillShown())
+    // Where minimising only hides the window (Wayland sessions, Xwayland) it is left alone too:
+    // under sway's Xwayland an overlay window made ahead came up late, at times only after
+    // seconds.
+    if (m_main.hasBeenShown() && clear.frameStillShown() && platform::windowManagerIconifies())
         m_overlay.prepareShowing();
     clear.wait();
     WaitForRepaintAfterHiding();
