@@ -112,6 +112,26 @@ void UserRun::settled(const std::string &state)
     m_figures.addMemory(state + ": VmRSS (settled)", memory.residentBytes);
 }
 
+void UserRun::addShares(const std::string &capture, double clicked, double painted)
+{
+    // Without a compositor the desktop shows the main window until the window manager unmaps
+    // its frame, at the end of any minimise animation: up to then the time is the window
+    // manager's, and from then on the program's own.
+    const std::optional<double> clear = m_x.unmappedAt();
+    if (!clear || *clear > painted)
+        return;
+    m_figures.addTime(
+        "Start -> desktop clear (window manager) (" + capture + ")", *clear - clicked);
+    m_figures.addTime(
+        "desktop clear -> overlay painted (program) (" + capture + ")", painted - *clear);
+    // The cold read of the whole screen varies a lot on a busy machine; divided run by run, the
+    // two share the load of the moment.
+    const double grab = m_figures.lastValue("reference: cold xcb_get_image of the root");
+    if (grab > 0)
+        m_figures.addRatio("program's part / this run's cold GetImage (" + capture + ")",
+            (painted - *clear) / grab);
+}
+
 void UserRun::clickInMain(int x, int y, int count)
 {
     m_x.moveTo(m_mainX + x, m_mainY + y);
@@ -195,6 +215,7 @@ bool UserRun::firstCapture()
 {
     const int width = m_x.width();
     const int height = m_x.height();
+    m_x.watchUnmap(m_mainFrame);
     clickInMain(startX, buttonY);
     const double clicked = clock_ms::now();
     const auto overlay = m_x.waitForMap(
@@ -209,6 +230,7 @@ bool UserRun::firstCapture()
         return fail("the first overlay did not show the frame");
     m_figures.addTime("Start -> overlay mapped (first capture)", overlay->at - clicked);
     m_figures.addTime("Start -> overlay painted (first capture)", *painted - clicked);
+    addShares("first capture", clicked, *painted);
     settled("overlay, first capture");
 
     // A new frame over the whole screen: pressed near the bottom-right corner, dragged to the
@@ -238,6 +260,7 @@ bool UserRun::secondCapture()
 {
     const int width = m_x.width();
     const int height = m_x.height();
+    m_x.watchUnmap(m_mainFrame);
     clickInMain(startX, buttonY);
     const double clicked = clock_ms::now();
     const auto overlay = m_x.waitForMap(
@@ -254,6 +277,7 @@ bool UserRun::secondCapture()
         return fail("the second overlay did not show the frame");
     m_figures.addTime("Start -> overlay mapped (again)", overlay->at - clicked);
     m_figures.addTime("Start -> overlay painted (again)", *painted - clicked);
+    addShares("again", clicked, *painted);
     settled("overlay again, picture held");
 
     // The frame one pixel to the right, so that the new picture differs from the one the main

@@ -33,6 +33,8 @@ private:
     // Whether the viewport shows the desktop from (shift, 0) on.
     bool pictureShown(int shift);
     void settled(const std::string &state);
+    // Splits Start -> overlay painted where the main window's frame was unmapped.
+    void addShares(const std::string &capture, double clicked, double painted);
     void clickInMain(int x, int y, int count = 1);
     void stop();
 

@@ -71,8 +71,24 @@ void XSession::sync()
 
 void XSession::drainEvents()
 {
-    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
+    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+        noteEvent(event, clock_ms::now());
         std::free(event);
+    }
+}
+
+void XSession::watchUnmap(xcb_window_t window)
+{
+    m_watched = window;
+    m_unmappedAt.reset();
+}
+
+void XSession::noteEvent(const xcb_generic_event_t *event, double at)
+{
+    if (m_watched == 0 || m_unmappedAt || eventType(event) != XCB_UNMAP_NOTIFY)
+        return;
+    if (reinterpret_cast<const xcb_unmap_notify_event_t *>(event)->window == m_watched)
+        m_unmappedAt = at;
 }
 
 std::string XSession::titleOf(xcb_window_t window)
@@ -154,6 +170,7 @@ std::optional<XSession::Mapped> XSession::waitForMap(
         while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
             const double at = clock_ms::now();
             std::unique_ptr<xcb_generic_event_t, FreeReply<xcb_generic_event_t>> owned(event);
+            noteEvent(event, at);
             if (eventType(event) != XCB_MAP_NOTIFY)
                 continue;
             const auto *map = reinterpret_cast<const xcb_map_notify_event_t *>(event);
@@ -177,6 +194,7 @@ bool XSession::waitForUnmap(xcb_window_t window, double deadline)
     pollfd descriptor { xcb_get_file_descriptor(m_connection), POLLIN, 0 };
     while (true) {
         while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            noteEvent(event, clock_ms::now());
             const bool unmapped = eventType(event) == XCB_UNMAP_NOTIFY
                 && reinterpret_cast<const xcb_unmap_notify_event_t *>(event)->window == window;
             const bool destroyed = eventType(event) == XCB_DESTROY_NOTIFY

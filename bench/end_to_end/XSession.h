@@ -45,6 +45,11 @@ public:
     bool waitForUnmap(xcb_window_t window, double deadline);
     // Drops the events that have arrived so far.
     void drainEvents();
+    // From now on, the first time `window` (a top-level) is unmapped is noted while events are
+    // read, whatever is being waited for then; a new call forgets the time noted before.
+    void watchUnmap(xcb_window_t window);
+    // When the watched window was unmapped, if it has been since watchUnmap().
+    std::optional<double> unmappedAt() const { return m_unmappedAt; }
 
     // The screen's pixel as the server stores it, 0xRRGGBB for a 24-bit TrueColor screen.
     std::uint32_t pixel(int x, int y);
@@ -77,6 +82,8 @@ private:
     std::string findTitle(xcb_window_t window, int depth);
     std::optional<Mapped> describe(xcb_window_t window, double at);
     std::uint8_t keycodeFor(std::uint32_t keysym);
+    // Notes what every event read says about the watched window.
+    void noteEvent(const xcb_generic_event_t *event, double at);
 
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = 0;
@@ -84,4 +91,6 @@ private:
     int m_height = 0;
     xcb_atom_t m_netWmName = 0;
     xcb_atom_t m_utf8 = 0;
+    xcb_window_t m_watched = 0;
+    std::optional<double> m_unmappedAt;
 };

@@ -7,7 +7,10 @@
 // frame taken with Return, the preview, Start again and Return, Save. Each figure is the time
 // from the input that begins a step (process start, XTEST click or key) to what the user sees:
 // a window mapped on the root (MapNotify), the overlay's frame over the frozen desktop or the
-// picture in the main window (read pixel by pixel), the saved file complete on disk. Memory is
+// picture in the main window (read pixel by pixel), the saved file complete on disk. Start ->
+// overlay painted is also split where the main window's frame is unmapped (UnmapNotify on the
+// root): before it the desktop still shows the window, which the window manager is minimising
+// (openbox animates that), and from it on the time is the program's own. Memory is
 // the program's VmHWM and VmRSS once each state has settled. Next to them, in the same run and
 // on the same screen: one cold GetImage of the whole root on a fresh connection, and a memcpy
 // of as many bytes, into fresh memory and into memory already touched. Runs 20 unless given.
@@ -112,11 +115,14 @@ int main(int argc, char **argv)
     const double grab = figures.medianTime("reference: cold xcb_get_image of the root");
     const double copy = figures.medianTime("reference: memcpy of the screen, fresh memory");
     for (const char *name : { "Start -> overlay painted (first capture)",
-             "Start -> overlay painted (again)", "Return -> picture shown (whole screen, first)",
+             "desktop clear -> overlay painted (program) (first capture)",
+             "Start -> overlay painted (again)",
+             "desktop clear -> overlay painted (program) (again)",
+             "Return -> picture shown (whole screen, first)",
              "Return -> picture shown (whole screen, again)" }) {
         const double median = figures.medianTime(name);
         if (grab > 0 && copy > 0 && median > 0)
-            std::printf("%-46s %.2fx the cold GetImage, %.1fx the fresh memcpy\n", name,
+            std::printf("%-58s %.2fx the cold GetImage, %.1fx the fresh memcpy\n", name,
                 median / grab, median / copy);
     }
     return failed == runs ? 1 : 0;

@@ -54,6 +54,8 @@ ClearDesktopWait::ClearDesktopWait(const forms::Form &window)
 
 ClearDesktopWait::~ClearDesktopWait() = default;
 
+bool ClearDesktopWait::frameStillShown() const { return m_watch && m_watch->frameMapped(); }
+
 bool ClearDesktopWait::look(DesktopClearance::Verdict &verdict)
 {
     const DesktopClearance::Mapping mapped { m_watch->frameMapped(), m_watch->windowMapped() };

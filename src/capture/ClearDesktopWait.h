@@ -32,6 +32,9 @@ public:
 
     // Returns once the desktop is clear or the wait has reached its bound.
     DesktopClearance::Verdict wait();
+    // True while the window manager still shows the window's frame: it is still taking the
+    // window away (an animation, say), so there is time to wait in any case.
+    bool frameStillShown() const;
 
 private:
     bool look(DesktopClearance::Verdict &verdict);

@@ -8,6 +8,7 @@
 #include "forms/ScreenPart.h"
 #include "forms/Units.h"
 #include "platform/Desktop.h"
+#include "platform/RepeatedExposeFilter.h"
 #include "platform/WindowSystem.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ Form::~Form()
     // then once more.
     m_parts.clear();
     m_cover.reset();
+    m_exposeFilter.reset();
     delete m_widget;
 }
 
@@ -122,6 +124,19 @@ void Form::hide()
     --m_applying;
     if (m_modalLoop)
         m_modalLoop->quit();
+}
+
+void Form::prepareShowing()
+{
+    // Where each output gets a window of its own, the form's own window is sized only when it
+    // is placed on them.
+    if (m_widget->isVisible() || platform::eachOutputNeedsAWindow())
+        return;
+    ++m_applying;
+    if (m_state == WindowState::Maximized && m_style.border == FormBorder::None)
+        m_widget->setGeometry(desktopPixels());
+    m_widget->prepareBackingStore();
+    --m_applying;
 }
 
 bool Form::isOnScreen() const
@@ -463,6 +478,12 @@ void Form::showWidget(ShowMode mode)
     if (m_widget->isVisible())
         m_widget->bringToFront();
     --m_applying;
+    // Only now is there a native window; its first mapping is still to be seen. A second put of
+    // the whole window costs as much as the first only for a window the size of the screen; the
+    // other windows are small, and are resized and restored by the window manager while they
+    // map, so they keep Qt's own handling of every Expose.
+    if (!m_exposeFilter && m_state == WindowState::Maximized && m_style.border == FormBorder::None)
+        m_exposeFilter = platform::RepeatedExposeFilter::install(m_widget->windowHandle());
     m_hasBeenShown = true;
     if (m_style.holdsInput)
         grabInput();

@@ -21,6 +21,10 @@ class QEventLoop;
 class QKeyEvent;
 class QWidget;
 
+namespace platform {
+class RepeatedExposeFilter;
+}
+
 namespace forms {
 
 class Control;
@@ -71,6 +75,10 @@ public:
     // form is hidden again.
     void show(ShowMode mode = ShowMode::Modeless);
     void hide();
+    // Does now, while the form is hidden, what showing it would do first: its window is made at
+    // the size showing gives it, with the memory it is painted in. For a large window that
+    // memory takes a while to hand out, which the caller may hide in a wait of its own.
+    void prepareShowing();
     bool isVisible() const { return m_visible; }
     bool isShowingModally() const { return m_modalLoop != nullptr; }
     // Whether the form has ever been on the screen.
@@ -215,6 +223,7 @@ private:
     QWidget *m_spanning = nullptr;
     std::vector<std::unique_ptr<ScreenPart>> m_parts;
     std::unique_ptr<ScreenPart> m_cover;
+    std::unique_ptr<platform::RepeatedExposeFilter> m_exposeFilter;
     Control *m_activeControl = nullptr;
 };
 

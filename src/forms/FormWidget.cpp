@@ -2,8 +2,10 @@
 
 #include "forms/Form.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QWindow>
 
@@ -56,6 +58,23 @@ bool FormWidget::holdInput(bool hold)
     const bool keyboard = window->setKeyboardGrabEnabled(hold);
     const bool mouse = window->setMouseGrabEnabled(hold);
     return hold && keyboard && mouse;
+}
+
+void FormWidget::prepareBackingStore()
+{
+    winId();
+    QBackingStore *store = backingStore();
+    if (!store || store->size() == size())
+        return;
+    store->resize(size());
+    const QRect area(QPoint(0, 0), size());
+    store->beginPaint(area);
+    if (QPaintDevice *device = store->paintDevice()) {
+        // The first paint covers the whole window; until then it holds its background.
+        QPainter painter(device);
+        painter.fillRect(area, palette().window());
+    }
+    store->endPaint();
 }
 
 void FormWidget::resizeEvent(QResizeEvent *event)

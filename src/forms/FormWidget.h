@@ -24,6 +24,10 @@ public:
     void bringToFront();
     // Takes (or gives back) the keyboard and the mouse for this window; true when both are held.
     bool holdInput(bool hold);
+    // Makes the native window and the memory Qt paints it in, at the widget's present size, and
+    // touches that memory once, so that the first showing neither allocates it nor waits for
+    // the system to hand it out page by page. Nothing is shown.
+    void prepareBackingStore();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

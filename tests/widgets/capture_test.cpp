@@ -11,6 +11,7 @@
 #include "platform/ImageScreenSource.h"
 #include "platform/ScreenSource.h"
 
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -95,6 +96,10 @@ void CaptureTest::startUpRunTakesNothingAndLaysOutTheFirstSelection()
     QVERIFY(p.overlay.isLoaded());
     QVERIFY(!p.overlay.isVisible());
     QVERIFY(!p.overlay.hasBeenShown());
+    // Nor was the overlay's window memory made for it: a capture the user starts makes it while
+    // the window manager minimises the main window, the start-up run never needs it.
+    const QBackingStore *store = p.overlay.widget()->backingStore();
+    QVERIFY(!store || store->size().isEmpty());
     QVERIFY(!QGuiApplication::overrideCursor());
     // The first selection comes from the frame's design rectangle.
     QCOMPARE(p.snap.SelX1, 5);
