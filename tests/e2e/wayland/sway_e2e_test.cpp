@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegion>
 #include <QTest>
 #include <QThread>
 
@@ -77,13 +78,38 @@ bool pointer(const QStringList &actions)
 // grim, the pointer tool and the overlay in device pixels.
 int outputScale() { return std::max(1, qEnvironmentVariableIntValue("KESTROVA_SWAY_SCALE")); }
 
+// Where the pointer was put last. The compositor draws its cursor into the desktop itself, so
+// the frozen picture and the screen both show it there.
+QPoint pointerAt;
+
+QStringList moveTo(QPoint at)
+{
+    pointerAt = at;
+    return { QStringLiteral("move"), QString::number(at.x()), QString::number(at.y()) };
+}
+
+// The pointer stays where it lets go. Xwayland hands a button on to the window under the
+// pointer as it knows it once it comes to its queue of input, so a pointer that moves off the
+// window at once may take the click with it.
 bool click(QPoint at)
 {
-    // A fresh virtual pointer's first event is only its arrival; the press follows a move.
-    const QString x = QString::number(at.x());
-    const QString y = QString::number(at.y());
-    return pointer({ QStringLiteral("move"), x, y, QStringLiteral("sleep"), QStringLiteral("50"),
-        QStringLiteral("move"), x, y, QStringLiteral("down"), QStringLiteral("up") });
+    return pointer(moveTo(at) + QStringList { QStringLiteral("down"), QStringLiteral("up") });
+}
+
+// Presses at `from`, moves to `to` in two steps and lets go.
+bool drag(QPoint from, QPoint to)
+{
+    return pointer(moveTo(from) + QStringList { QStringLiteral("down") } + moveTo((from + to) / 2)
+        + moveTo(to) + QStringList { QStringLiteral("up") });
+}
+
+// What a comparison of the overlay with the desktop leaves out: the first selection's frame,
+// handles and readout, and the cursor, whose shape may stand on either side of its hot spot.
+QRegion notCompared()
+{
+    const int scale = outputScale();
+    return QRegion(selectionCorner)
+        + QRect(pointerAt - QPoint(24, 24) * scale, QSize(48, 48) * scale);
 }
 
 // The program's windows as sway sees them: every view of its process.
@@ -169,13 +195,13 @@ QImage shownInMainWindow(const QSize &layout, const QRect &region)
 
 // Where `shot` differs from the pattern outside `except`: empty when nowhere, otherwise how
 // many pixels and the rectangle around them.
-QString differences(const QImage &shot, const QRect &except)
+QString differences(const QImage &shot, const QRegion &except)
 {
     int count = 0;
     QRect around;
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < shot.width(); ++x) {
-            if (!except.contains(x, y) && shot.pixel(x, y) != DesktopPattern::at(x, y)) {
+            if (!except.contains(QPoint(x, y)) && shot.pixel(x, y) != DesktopPattern::at(x, y)) {
                 ++count;
                 around = around.united(QRect(x, y, 1, 1));
             }
@@ -211,6 +237,7 @@ private slots:
 private:
     bool start(const QString &waylandDisplay = QString());
     std::optional<View> mainWindow();
+    bool clickStart();
     bool startCapture();
     bool finishCapture(const QStringList &keyArguments);
     bool fail(const QString &message);
@@ -277,6 +304,16 @@ bool SwayTest::start(const QString &waylandDisplay)
     return true;
 }
 
+bool SwayTest::clickStart()
+{
+    const std::optional<View> main = mainWindow();
+    if (!main)
+        return fail(QStringLiteral("no main window to click Start on"));
+    if (!click((main->content.topLeft() + KestrovaSession::startButton()) * outputScale()))
+        return fail(QStringLiteral("the pointer tool failed"));
+    return true;
+}
+
 bool SwayTest::startCapture()
 {
     // The overlay is up when its readout shows where the selection is.
@@ -284,19 +321,8 @@ bool SwayTest::startCapture()
         const QImage shot = screenshot();
         return !shot.isNull() && shot.pixel(readoutPixel) == readoutColour;
     };
-    // An X11 window that sway has just mapped may miss a click; while the main window is still
-    // there unchanged, the click has not started a capture and is given again.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const std::optional<View> main = mainWindow();
-        if (!main)
-            return fail(QStringLiteral("no main window to click Start on"));
-        if (!click((main->content.topLeft() + KestrovaSession::startButton()) * outputScale()))
-            return fail(QStringLiteral("the pointer tool failed"));
-        if (waitFor(overlayUp, 4000))
-            return true;
-        if (!mainWindow())
-            break;
-    }
+    if (!clickStart())
+        return false;
     if (!waitFor(overlayUp)) {
         QStringList seen;
         for (const View &view : views())
@@ -332,7 +358,7 @@ void SwayTest::overlayShowsThePatternAndKeysMarkExactly()
     QVERIFY2(startCapture(), qPrintable(m_error));
     const QImage overlay = screenshot();
     QCOMPARE(overlay.size(), m_size);
-    QCOMPARE(differences(overlay, selectionCorner), QString());
+    QCOMPARE(differences(overlay, notCompared()), QString());
     // Shift+Right moves corner 0 ten pixels: the region (15, 4) to (42, 41).
     QVERIFY2(finishCapture({ QStringLiteral("-M"), QStringLiteral("shift"), QStringLiteral("-k"),
                  QStringLiteral("Right"), QStringLiteral("-m"), QStringLiteral("shift"),
@@ -352,12 +378,7 @@ void SwayTest::mouseMarksExactly()
 {
     QVERIFY2(start(), qPrintable(m_error));
     QVERIFY2(startCapture(), qPrintable(m_error));
-    QVERIFY(pointer({ QStringLiteral("move"), QStringLiteral("300"), QStringLiteral("200"),
-        QStringLiteral("sleep"), QStringLiteral("50"), QStringLiteral("move"),
-        QStringLiteral("300"), QStringLiteral("200"), QStringLiteral("down"),
-        QStringLiteral("move"), QStringLiteral("350"), QStringLiteral("230"),
-        QStringLiteral("move"), QStringLiteral("400"), QStringLiteral("260"),
-        QStringLiteral("up") }));
+    QVERIFY(drag(QPoint(300, 200), QPoint(400, 260)));
     QVERIFY2(
         finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }), qPrintable(m_error));
     const QRect region(300, 200, 101, 61);
@@ -374,7 +395,7 @@ void SwayTest::mainWindowNeverInTheOverlay()
         QVERIFY2(
             startCapture(), qPrintable(QStringLiteral("capture %1: %2").arg(capture).arg(m_error)));
         const QImage overlay = screenshot();
-        const QString differing = differences(overlay, selectionCorner);
+        const QString differing = differences(overlay, notCompared());
         QVERIFY2(differing.isEmpty(),
             qPrintable(QStringLiteral("capture %1: %2").arg(capture).arg(differing)));
         QVERIFY2(
@@ -389,8 +410,7 @@ void SwayTest::unreadableDesktopGivesOneBox()
     if (qEnvironmentVariable("KESTROVA_PLATFORM") != QStringLiteral("xcb"))
         QSKIP("needs the program as an X11 client");
     QVERIFY2(start(QStringLiteral("kestrova-no-such-display")), qPrintable(m_error));
-    // The box comes next to the main window; no overlay comes at all. A click that a window
-    // just mapped by sway missed is given again; Start is ignored while a run is going on.
+    // The box comes next to the main window; no overlay comes at all.
     bool overlaySeen = false;
     const auto boxShown = [&] {
         const QList<View> found = views();
@@ -398,36 +418,14 @@ void SwayTest::unreadableDesktopGivesOneBox()
             overlaySeen = overlaySeen || view.fullscreen;
         return found.size() == 2;
     };
-    bool shown = false;
-    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
-        const std::optional<View> main = mainWindow();
-        if (main)
-            QVERIFY(
-                click((main->content.topLeft() + KestrovaSession::startButton()) * outputScale()));
-        shown = waitFor(boxShown, 5000);
-    }
-    QVERIFY(shown);
+    QVERIFY2(clickStart(), qPrintable(m_error));
+    QVERIFY(waitFor(boxShown));
     QVERIFY(!overlaySeen);
     QVERIFY(finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }));
     // The main window is back and the program goes on.
     QVERIFY(mainWindow());
     QVERIFY(m_program->isRunning());
 }
-
-namespace {
-
-// Presses at `from`, moves to `to` in two steps and lets go.
-bool drag(QPoint from, QPoint to)
-{
-    const auto n = [](int v) { return QString::number(v); };
-    const QPoint middle = (from + to) / 2;
-    return pointer({ QStringLiteral("move"), n(from.x()), n(from.y()), QStringLiteral("sleep"),
-        QStringLiteral("50"), QStringLiteral("move"), n(from.x()), n(from.y()),
-        QStringLiteral("down"), QStringLiteral("move"), n(middle.x()), n(middle.y()),
-        QStringLiteral("move"), n(to.x()), n(to.y()), QStringLiteral("up") });
-}
-
-} // namespace
 
 void SwayTest::overlaySpansBothOutputsAndMarksAcross()
 {
@@ -439,7 +437,7 @@ void SwayTest::overlaySpansBothOutputsAndMarksAcross()
     // The second output's part comes in its own window; it shows once sway has mapped it.
     QString differing;
     QVERIFY2(waitFor([&] {
-        differing = differences(screenshot(), selectionCorner);
+        differing = differences(screenshot(), notCompared());
         return differing.isEmpty();
     }),
         qPrintable(differing));
@@ -463,7 +461,7 @@ void SwayTest::marksOnTheSecondOutput()
     QVERIFY2(start(), qPrintable(m_error));
     QVERIFY2(startCapture(), qPrintable(m_error));
     const int edge = first.value(0).toInt();
-    QVERIFY(waitFor([&] { return differences(screenshot(), selectionCorner).isEmpty(); }));
+    QVERIFY(waitFor([&] { return differences(screenshot(), notCompared()).isEmpty(); }));
     // Pressed, moved and let go on the second output's window.
     QVERIFY(drag(QPoint(edge + 120, 500), QPoint(edge + 220, 560)));
     QVERIFY2(
