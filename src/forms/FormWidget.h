@@ -22,8 +22,10 @@ public:
 
     // Brings the window to the front and asks for the focus.
     void bringToFront();
-    // Takes (or gives back) the keyboard and the mouse for this window; true when both are held.
-    bool holdInput(bool hold);
+    // Takes (or gives back) the keyboard and the mouse for this window, or the keyboard only;
+    // true when what was asked for is held.
+    enum class Holding { KeyboardAndMouse, Keyboard };
+    bool holdInput(bool hold, Holding holding = Holding::KeyboardAndMouse);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

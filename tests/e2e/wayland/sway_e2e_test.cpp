@@ -88,18 +88,24 @@ QStringList moveTo(QPoint at)
     return { QStringLiteral("move"), QString::number(at.x()), QString::number(at.y()) };
 }
 
+// Moves there, then one pixel aside and back. A jump onto another window reaches Xwayland as
+// the entry point followed by the whole jump once more as a relative move, which puts its
+// pointer far off until the next move; a mouse moves in small steps, so the error stays small
+// there. The step aside and back is the next move.
+QStringList arriveAt(QPoint at) { return moveTo(at) + moveTo(at + QPoint(1, 0)) + moveTo(at); }
+
 // The pointer stays where it lets go. Xwayland hands a button on to the window under the
 // pointer as it knows it once it comes to its queue of input, so a pointer that moves off the
 // window at once may take the click with it.
 bool click(QPoint at)
 {
-    return pointer(moveTo(at) + QStringList { QStringLiteral("down"), QStringLiteral("up") });
+    return pointer(arriveAt(at) + QStringList { QStringLiteral("down"), QStringLiteral("up") });
 }
 
 // Presses at `from`, moves to `to` in two steps and lets go.
 bool drag(QPoint from, QPoint to)
 {
-    return pointer(moveTo(from) + QStringList { QStringLiteral("down") } + moveTo((from + to) / 2)
+    return pointer(arriveAt(from) + QStringList { QStringLiteral("down") } + moveTo((from + to) / 2)
         + moveTo(to) + QStringList { QStringLiteral("up") });
 }
 
