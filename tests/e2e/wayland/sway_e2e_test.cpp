@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
 #include <QRegion>
 #include <QTest>
@@ -50,14 +51,45 @@ Run run(const QString &program, const QStringList &arguments, int timeoutMs = 10
     return result;
 }
 
-QImage screenshot()
+QSize sizeIn(const char *variable)
+{
+    const QStringList size = qEnvironmentVariable(variable).split(QLatin1Char('x'));
+    return size.size() == 2 ? QSize(size[0].toInt(), size[1].toInt()) : QSize();
+}
+
+// The first output's scale: sway and the program's main window count in its logical pixels,
+// grim, the pointer tool and the overlay in device pixels.
+int outputScale() { return std::max(1, qEnvironmentVariableIntValue("KESTROVA_SWAY_SCALE")); }
+
+QImage grim(const QStringList &arguments)
 {
     const Run shot = run(QStringLiteral("grim"),
-        { QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-") });
+        arguments
+            + QStringList { QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-") });
     QImage image;
     if (shot.ok)
         image.loadFromData(shot.output, "PPM");
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The screen as the program's desktop counts it: every output in its own device pixels, side by
+// side. grim puts outputs of different scales together at the largest scale, which would show
+// the other outputs' pixels enlarged.
+QImage screenshot()
+{
+    const QSize second = sizeIn("KESTROVA_SWAY_SECOND");
+    if (second.isEmpty() || outputScale() == 1)
+        return grim({});
+    const QImage first = grim({ QStringLiteral("-o"), QStringLiteral("HEADLESS-1") });
+    const QImage other = grim({ QStringLiteral("-o"), QStringLiteral("HEADLESS-2") });
+    if (first.isNull() || other.isNull())
+        return QImage();
+    QImage whole(sizeIn("KESTROVA_SWAY_LAYOUT"), QImage::Format_RGB32);
+    whole.fill(Qt::black);
+    QPainter painter(&whole);
+    painter.drawImage(0, 0, first);
+    painter.drawImage(first.width(), 0, other);
+    return whole;
 }
 
 bool keys(const QStringList &arguments)
@@ -67,16 +99,49 @@ bool keys(const QStringList &arguments)
     return run(QStringLiteral("wtype"), all + arguments).ok;
 }
 
+// The pointer tool counts in sway's logical layout, in steps of 1 / scale of a logical pixel, so
+// that every device pixel of the first output has a place of its own.
+QSize pointerSpace()
+{
+    const int scale = outputScale();
+    const QSize first = sizeIn("KESTROVA_SWAY_SIZE");
+    const QSize second = sizeIn("KESTROVA_SWAY_SECOND");
+    if (second.isEmpty())
+        return first;
+    return QSize(first.width() / scale + second.width(),
+               std::max(first.height() / scale, second.height()))
+        * scale;
+}
+
 bool pointer(const QStringList &actions)
 {
     const QString tool = qEnvironmentVariable("KESTROVA_POINTER_TOOL");
-    const QString size = qEnvironmentVariable("KESTROVA_SWAY_LAYOUT");
-    return run(tool, QStringList { size } + actions).ok;
+    const QSize space = pointerSpace();
+    return run(tool,
+        QStringList { QStringLiteral("%1x%2").arg(space.width()).arg(space.height()) } + actions)
+        .ok;
 }
 
-// The first output's scale: sway and the program's main window count in its logical pixels,
-// grim, the pointer tool and the overlay in device pixels.
-int outputScale() { return std::max(1, qEnvironmentVariableIntValue("KESTROVA_SWAY_SCALE")); }
+// A device pixel of the desktop, where the second output stands right of the first, in the
+// pointer tool's steps.
+QPoint toPointer(QPoint device)
+{
+    const int scale = outputScale();
+    const int firstWidth = sizeIn("KESTROVA_SWAY_SIZE").width();
+    if (device.x() < firstWidth)
+        return device;
+    return QPoint(firstWidth / scale + device.x() - firstWidth, device.y()) * scale;
+}
+
+// A point of sway's logical layout as a device pixel of the desktop.
+QPoint fromLogical(QPoint logical)
+{
+    const int scale = outputScale();
+    const int firstWidth = sizeIn("KESTROVA_SWAY_SIZE").width();
+    if (logical.x() < firstWidth / scale)
+        return logical * scale;
+    return QPoint(firstWidth + logical.x() - firstWidth / scale, logical.y());
+}
 
 // Where the pointer was put last. The compositor draws its cursor into the desktop itself, so
 // the frozen picture and the screen both show it there.
@@ -85,7 +150,8 @@ QPoint pointerAt;
 QStringList moveTo(QPoint at)
 {
     pointerAt = at;
-    return { QStringLiteral("move"), QString::number(at.x()), QString::number(at.y()) };
+    const QPoint step = toPointer(at);
+    return { QStringLiteral("move"), QString::number(step.x()), QString::number(step.y()) };
 }
 
 // Moves there, then one pixel aside and back. A jump onto another window reaches Xwayland as
@@ -191,12 +257,19 @@ std::optional<QPoint> findBlock(const QImage &shot, const QImage &block, QPoint 
     return std::nullopt;
 }
 
-// The pattern's `region` as the main window shows it: each picture pixel on one of the window's
-// logical pixels, which a scaled output draws as scale x scale device pixels.
-QImage shownInMainWindow(const QSize &layout, const QRect &region)
+// Where the main window shows the pattern's `region`: each picture pixel on one of the window's
+// logical pixels, which an output of scale 2 draws as 2 x 2 device pixels. The main window
+// comes back on the output that has the focus, of either scale.
+std::optional<QPoint> findShown(const QImage &shot, const QSize &layout, const QRect &region)
 {
     const QImage block = DesktopPattern::image(layout).copy(region);
-    return outputScale() == 1 ? block : block.scaled(block.size() * outputScale());
+    for (const int scale : { outputScale(), 1 }) {
+        const std::optional<QPoint> at = findBlock(
+            shot, scale == 1 ? block : block.scaled(block.size() * scale), region.topLeft());
+        if (at || scale == 1)
+            return at;
+    }
+    return std::nullopt;
 }
 
 // Where `shot` differs from the pattern outside `except`: empty when nowhere, otherwise how
@@ -315,7 +388,7 @@ bool SwayTest::clickStart()
     const std::optional<View> main = mainWindow();
     if (!main)
         return fail(QStringLiteral("no main window to click Start on"));
-    if (!click((main->content.topLeft() + KestrovaSession::startButton()) * outputScale()))
+    if (!click(fromLogical(main->content.topLeft() + KestrovaSession::startButton())))
         return fail(QStringLiteral("the pointer tool failed"));
     return true;
 }
@@ -375,7 +448,7 @@ void SwayTest::overlayShowsThePatternAndKeysMarkExactly()
     std::optional<QPoint> at;
     QVERIFY(waitFor([&] {
         shot = screenshot();
-        at = findBlock(shot, shownInMainWindow(m_size, region), region.topLeft());
+        at = findShown(shot, m_size, region);
         return at.has_value();
     }));
 }
@@ -388,10 +461,7 @@ void SwayTest::mouseMarksExactly()
     QVERIFY2(
         finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }), qPrintable(m_error));
     const QRect region(300, 200, 101, 61);
-    QVERIFY(waitFor([&] {
-        return findBlock(screenshot(), shownInMainWindow(m_size, region), region.topLeft())
-            .has_value();
-    }));
+    QVERIFY(waitFor([&] { return findShown(screenshot(), m_size, region).has_value(); }));
 }
 
 void SwayTest::mainWindowNeverInTheOverlay()
@@ -453,10 +523,7 @@ void SwayTest::overlaySpansBothOutputsAndMarksAcross()
     QVERIFY2(
         finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }), qPrintable(m_error));
     const QRect region(edge - 80, 300, 151, 101);
-    QVERIFY(waitFor([&] {
-        return findBlock(screenshot(), shownInMainWindow(m_size, region), region.topLeft())
-            .has_value();
-    }));
+    QVERIFY(waitFor([&] { return findShown(screenshot(), m_size, region).has_value(); }));
 }
 
 void SwayTest::marksOnTheSecondOutput()
@@ -473,10 +540,7 @@ void SwayTest::marksOnTheSecondOutput()
     QVERIFY2(
         finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }), qPrintable(m_error));
     const QRect region(edge + 120, 500, 101, 61);
-    QVERIFY(waitFor([&] {
-        return findBlock(screenshot(), shownInMainWindow(m_size, region), region.topLeft())
-            .has_value();
-    }));
+    QVERIFY(waitFor([&] { return findShown(screenshot(), m_size, region).has_value(); }));
 }
 
 QTEST_GUILESS_MAIN(SwayTest)
