@@ -312,6 +312,7 @@ private slots:
     // Run on a layout of two outputs.
     void overlaySpansBothOutputsAndMarksAcross();
     void marksOnTheSecondOutput();
+    void keysWorkWithThePointerOnTheSecondOutput();
 
 private:
     bool start(const QString &waylandDisplay = QString());
@@ -342,8 +343,10 @@ void SwayTest::init()
 void SwayTest::cleanup()
 {
     m_program.reset();
-    // The next test starts from an empty desktop.
+    // The next test starts from an empty desktop, with the pointer, and so the focus, on the
+    // first output: the program's windows come on the output that has the focus.
     waitFor([this] { return views().isEmpty(); }, 5000);
+    pointer(arriveAt(QPoint(10, 10)));
 }
 
 bool SwayTest::fail(const QString &message)
@@ -540,6 +543,25 @@ void SwayTest::marksOnTheSecondOutput()
     QVERIFY2(
         finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }), qPrintable(m_error));
     const QRect region(edge + 120, 500, 101, 61);
+    QVERIFY(waitFor([&] { return findShown(screenshot(), m_size, region).has_value(); }));
+}
+
+void SwayTest::keysWorkWithThePointerOnTheSecondOutput()
+{
+    const QStringList first = qEnvironmentVariable("KESTROVA_SWAY_SIZE").split(QLatin1Char('x'));
+    if (first.value(0).toInt() >= m_size.width())
+        QSKIP("needs a second output");
+    QVERIFY2(start(), qPrintable(m_error));
+    QVERIFY2(startCapture(), qPrintable(m_error));
+    const int edge = first.value(0).toInt();
+    QVERIFY(waitFor([&] { return differences(screenshot(), notCompared()).isEmpty(); }));
+    // Only moved there, not pressed: the keys still mark on the overlay.
+    QVERIFY(pointer(arriveAt(QPoint(edge + 300, 400))));
+    QVERIFY2(finishCapture({ QStringLiteral("-M"), QStringLiteral("shift"), QStringLiteral("-k"),
+                 QStringLiteral("Right"), QStringLiteral("-m"), QStringLiteral("shift"),
+                 QStringLiteral("-k"), QStringLiteral("Return") }),
+        qPrintable(m_error));
+    const QRect region(15, 4, 28, 38);
     QVERIFY(waitFor([&] { return findShown(screenshot(), m_size, region).has_value(); }));
 }
 
