@@ -58,7 +58,7 @@ QSize sizeIn(const char *variable)
 }
 
 // The first output's scale: sway and the program's main window count in its logical pixels,
-// grim, the pointer tool and the overlay in device pixels.
+// grim and the overlay in device pixels, the pointer tool in between (see pointerSpace).
 int outputScale() { return std::max(1, qEnvironmentVariableIntValue("KESTROVA_SWAY_SCALE")); }
 
 QImage grim(const QStringList &arguments)
