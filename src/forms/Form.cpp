@@ -495,9 +495,13 @@ void Form::placeOnOutputs()
             m_cover = std::make_unique<ScreenPart>(*this, m_spanning, ScreenPart::Kind::Cover);
         m_cover->coverOn(first, corner);
     }
+    // sway full-screens the form's own window on the output that has the focus, which need
+    // not be the one asked for. Under X11 every output therefore gets a part window, which
+    // stands where it asks and above the form's window, wherever that went.
+    const bool partOnEveryOutput = QGuiApplication::platformName() == QLatin1String("xcb");
     std::size_t next = 0;
     for (QScreen *screen : screens) {
-        if (screen == first)
+        if (screen == first && !partOnEveryOutput)
             continue;
         if (next == m_parts.size())
             m_parts.push_back(std::make_unique<ScreenPart>(*this, m_spanning));

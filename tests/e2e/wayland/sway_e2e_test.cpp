@@ -305,6 +305,7 @@ class SwayTest : public QObject
 private slots:
     void init();
     void cleanup();
+    void overlayShowsThePatternAndKeysMarkExactly_data();
     void overlayShowsThePatternAndKeysMarkExactly();
     void mouseMarksExactly();
     void mainWindowNeverInTheOverlay();
@@ -434,8 +435,24 @@ bool SwayTest::finishCapture(const QStringList &keyArguments)
     return true;
 }
 
+void SwayTest::overlayShowsThePatternAndKeysMarkExactly_data()
+{
+    QTest::addColumn<bool>("onTheSecondOutput");
+    QTest::newRow("program on the first output") << false;
+    QTest::newRow("program on the second output") << true;
+}
+
 void SwayTest::overlayShowsThePatternAndKeysMarkExactly()
 {
+    QFETCH(bool, onTheSecondOutput);
+    if (onTheSecondOutput) {
+        const int edge = sizeIn("KESTROVA_SWAY_SIZE").width();
+        if (edge >= m_size.width())
+            QSKIP("needs a second output");
+        // The focus follows the pointer, and sway maps the program's windows on the output
+        // that has it.
+        QVERIFY(pointer(arriveAt(QPoint(edge + 300, 400))));
+    }
     QVERIFY2(start(), qPrintable(m_error));
     QVERIFY2(startCapture(), qPrintable(m_error));
     const QImage overlay = screenshot();
