@@ -516,9 +516,13 @@ void Form::placeOnOutputs()
             m_cover = std::make_unique<ScreenPart>(*this, m_spanning, ScreenPart::Kind::Cover);
         m_cover->coverOn(first, corner);
     }
+    // sway full-screens the form's own window on the output that has the focus, which need
+    // not be the one asked for. Under X11 every output therefore gets a part window, which
+    // stands where it asks and above the form's window, wherever that went.
+    const bool partOnEveryOutput = QGuiApplication::platformName() == QLatin1String("xcb");
     std::size_t next = 0;
     for (QScreen *screen : screens) {
-        if (screen == first)
+        if (screen == first && !partOnEveryOutput)
             continue;
         if (next == m_parts.size())
             m_parts.push_back(std::make_unique<ScreenPart>(*this, m_spanning));
@@ -558,15 +562,22 @@ void Form::grabInput()
 {
     if (inputPauses > 0 || !m_widget->windowHandle())
         return;
-    // A grab would send the pointer over the other outputs' parts to this window, outside its
-    // own area, where no control takes it; those sessions offer no grab worth having anyway
-    // (Wayland has none, and an X11 grab under Xwayland binds only other X11 clients).
-    if (!m_parts.empty())
-        return;
+    // A pointer grab would send the pointer over the other outputs' parts to this window,
+    // outside its own area, where no control takes it. Wayland has no grabs at all. An X11
+    // client under Xwayland keeps the keyboard grab, though: the compositor hands the keyboard
+    // to the output the pointer moves onto, which takes it from this window, and a press on a
+    // part there gives it back to X, but to no window in particular; the grab keeps the keys
+    // with this window.
+    FormWidget::Holding holding = FormWidget::Holding::KeyboardAndMouse;
+    if (!m_parts.empty()) {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return;
+        holding = FormWidget::Holding::Keyboard;
+    }
     // The grabs succeed only once the window is viewable; the first exposure retries them.
     m_widget->windowHandle()->removeEventFilter(this);
     m_widget->windowHandle()->installEventFilter(this);
-    m_inputHeld = m_widget->holdInput(true);
+    m_inputHeld = m_widget->holdInput(true, holding);
 }
 
 void Form::releaseInput()

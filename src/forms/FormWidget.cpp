@@ -47,7 +47,7 @@ void FormWidget::bringToFront()
     activateWindow();
 }
 
-bool FormWidget::holdInput(bool hold)
+bool FormWidget::holdInput(bool hold, Holding holding)
 {
     QWindow *window = windowHandle();
     if (!window)
@@ -56,8 +56,8 @@ bool FormWidget::holdInput(bool hold)
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return hold;
     const bool keyboard = window->setKeyboardGrabEnabled(hold);
-    const bool mouse = window->setMouseGrabEnabled(hold);
-    return hold && keyboard && mouse;
+    const bool mouse = window->setMouseGrabEnabled(hold && holding == Holding::KeyboardAndMouse);
+    return hold && keyboard && (mouse || holding == Holding::Keyboard);
 }
 
 void FormWidget::prepareBackingStore()

@@ -22,8 +22,10 @@ public:
 
     // Brings the window to the front and asks for the focus.
     void bringToFront();
-    // Takes (or gives back) the keyboard and the mouse for this window; true when both are held.
-    bool holdInput(bool hold);
+    // Takes (or gives back) the keyboard and the mouse for this window, or the keyboard only;
+    // true when what was asked for is held.
+    enum class Holding { KeyboardAndMouse, Keyboard };
+    bool holdInput(bool hold, Holding holding = Holding::KeyboardAndMouse);
     // Makes the native window and the memory Qt paints it in, at the widget's present size, and
     // touches that memory once, so that the first showing neither allocates it nor waits for
     // the system to hand it out page by page. Nothing is shown.

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,13 +19,23 @@ namespace {
     // About one refresh of a 60 Hz output.
     constexpr int refreshMs = 16;
 
+    Qt::WindowFlags partWindowFlags()
+    {
+        // An X11 window manager under Wayland (sway's, for one) maps every window it manages
+        // on the output that has the focus, whatever place the window asks for. A window that
+        // the window manager leaves alone stands where it asks to be.
+        Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            flags |= Qt::X11BypassWindowManagerHint;
+        return flags;
+    }
+
 } // namespace
 
 ScreenPart::ScreenPart(Form &form, QWidget *source, Kind kind)
     // A window of the form's own: a form shown modally blocks the input of every window that is
     // not its own.
-    : QWidget(
-        form.widget(), kind == Kind::Window ? Qt::Window | Qt::FramelessWindowHint : Qt::Widget)
+    : QWidget(form.widget(), kind == Kind::Window ? partWindowFlags() : Qt::Widget)
     , m_form(form)
     , m_source(source)
 {

@@ -153,10 +153,7 @@ bool windowManagerIconifies()
     return true;
 }
 
-bool eachOutputNeedsAWindow()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
+bool eachOutputNeedsAWindow() { return onWayland(); }
 
 int repaintAfterHidingMs() { return onWayland() ? waylandRepaintMs : 0; }
 

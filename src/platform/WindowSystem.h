@@ -17,9 +17,8 @@ bool windowManagerIconifies();
 int repaintAfterHidingMs();
 
 // True where a full-screen window fills one output only, so that a window meant to cover the
-// whole desktop needs one window per output: Qt's Wayland platform. (An X11 client under
-// Xwayland has the same limit, but sway maps its extra windows on the first output whatever
-// place they ask for, so there the overlay stays one window.)
+// whole desktop needs one window per output: Qt's Wayland platform, and an X11 client under
+// Xwayland.
 bool eachOutputNeedsAWindow();
 
 // Asks the window manager to make the full-screen window `window` (a native id) span every

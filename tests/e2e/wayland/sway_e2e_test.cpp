@@ -10,7 +10,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
+#include <QRegion>
 #include <QTest>
 #include <QThread>
 
@@ -49,14 +51,45 @@ Run run(const QString &program, const QStringList &arguments, int timeoutMs = 10
     return result;
 }
 
-QImage screenshot()
+QSize sizeIn(const char *variable)
+{
+    const QStringList size = qEnvironmentVariable(variable).split(QLatin1Char('x'));
+    return size.size() == 2 ? QSize(size[0].toInt(), size[1].toInt()) : QSize();
+}
+
+// The first output's scale: sway and the program's main window count in its logical pixels,
+// grim and the overlay in device pixels, the pointer tool in between (see pointerSpace).
+int outputScale() { return std::max(1, qEnvironmentVariableIntValue("KESTROVA_SWAY_SCALE")); }
+
+QImage grim(const QStringList &arguments)
 {
     const Run shot = run(QStringLiteral("grim"),
-        { QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-") });
+        arguments
+            + QStringList { QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-") });
     QImage image;
     if (shot.ok)
         image.loadFromData(shot.output, "PPM");
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The screen as the program's desktop counts it: every output in its own device pixels, side by
+// side. grim puts outputs of different scales together at the largest scale, which would show
+// the other outputs' pixels enlarged.
+QImage screenshot()
+{
+    const QSize second = sizeIn("KESTROVA_SWAY_SECOND");
+    if (second.isEmpty() || outputScale() == 1)
+        return grim({});
+    const QImage first = grim({ QStringLiteral("-o"), QStringLiteral("HEADLESS-1") });
+    const QImage other = grim({ QStringLiteral("-o"), QStringLiteral("HEADLESS-2") });
+    if (first.isNull() || other.isNull())
+        return QImage();
+    QImage whole(sizeIn("KESTROVA_SWAY_LAYOUT"), QImage::Format_RGB32);
+    whole.fill(Qt::black);
+    QPainter painter(&whole);
+    painter.drawImage(0, 0, first);
+    painter.drawImage(first.width(), 0, other);
+    return whole;
 }
 
 bool keys(const QStringList &arguments)
@@ -66,24 +99,89 @@ bool keys(const QStringList &arguments)
     return run(QStringLiteral("wtype"), all + arguments).ok;
 }
 
+// The pointer tool counts in sway's logical layout, in steps of 1 / scale of a logical pixel, so
+// that every device pixel of the first output has a place of its own.
+QSize pointerSpace()
+{
+    const int scale = outputScale();
+    const QSize first = sizeIn("KESTROVA_SWAY_SIZE");
+    const QSize second = sizeIn("KESTROVA_SWAY_SECOND");
+    if (second.isEmpty())
+        return first;
+    return QSize(first.width() / scale + second.width(),
+               std::max(first.height() / scale, second.height()))
+        * scale;
+}
+
 bool pointer(const QStringList &actions)
 {
     const QString tool = qEnvironmentVariable("KESTROVA_POINTER_TOOL");
-    const QString size = qEnvironmentVariable("KESTROVA_SWAY_LAYOUT");
-    return run(tool, QStringList { size } + actions).ok;
+    const QSize space = pointerSpace();
+    return run(tool,
+        QStringList { QStringLiteral("%1x%2").arg(space.width()).arg(space.height()) } + actions)
+        .ok;
 }
 
-// The first output's scale: sway and the program's main window count in its logical pixels,
-// grim, the pointer tool and the overlay in device pixels.
-int outputScale() { return std::max(1, qEnvironmentVariableIntValue("KESTROVA_SWAY_SCALE")); }
+// A device pixel of the desktop, where the second output stands right of the first, in the
+// pointer tool's steps.
+QPoint toPointer(QPoint device)
+{
+    const int scale = outputScale();
+    const int firstWidth = sizeIn("KESTROVA_SWAY_SIZE").width();
+    if (device.x() < firstWidth)
+        return device;
+    return QPoint(firstWidth / scale + device.x() - firstWidth, device.y()) * scale;
+}
 
+// A point of sway's logical layout as a device pixel of the desktop.
+QPoint fromLogical(QPoint logical)
+{
+    const int scale = outputScale();
+    const int firstWidth = sizeIn("KESTROVA_SWAY_SIZE").width();
+    if (logical.x() < firstWidth / scale)
+        return logical * scale;
+    return QPoint(firstWidth + logical.x() - firstWidth / scale, logical.y());
+}
+
+// Where the pointer was put last. The compositor draws its cursor into the desktop itself, so
+// the frozen picture and the screen both show it there.
+QPoint pointerAt;
+
+QStringList moveTo(QPoint at)
+{
+    pointerAt = at;
+    const QPoint step = toPointer(at);
+    return { QStringLiteral("move"), QString::number(step.x()), QString::number(step.y()) };
+}
+
+// Moves there, then one pixel aside and back. A jump onto another window reaches Xwayland as
+// the entry point followed by the whole jump once more as a relative move, which puts its
+// pointer far off until the next move; a mouse moves in small steps, so the error stays small
+// there. The step aside and back is the next move.
+QStringList arriveAt(QPoint at) { return moveTo(at) + moveTo(at + QPoint(1, 0)) + moveTo(at); }
+
+// The pointer stays where it lets go. Xwayland hands a button on to the window under the
+// pointer as it knows it once it comes to its queue of input, so a pointer that moves off the
+// window at once may take the click with it.
 bool click(QPoint at)
 {
-    // A fresh virtual pointer's first event is only its arrival; the press follows a move.
-    const QString x = QString::number(at.x());
-    const QString y = QString::number(at.y());
-    return pointer({ QStringLiteral("move"), x, y, QStringLiteral("sleep"), QStringLiteral("50"),
-        QStringLiteral("move"), x, y, QStringLiteral("down"), QStringLiteral("up") });
+    return pointer(arriveAt(at) + QStringList { QStringLiteral("down"), QStringLiteral("up") });
+}
+
+// Presses at `from`, moves to `to` in two steps and lets go.
+bool drag(QPoint from, QPoint to)
+{
+    return pointer(arriveAt(from) + QStringList { QStringLiteral("down") } + moveTo((from + to) / 2)
+        + moveTo(to) + QStringList { QStringLiteral("up") });
+}
+
+// What a comparison of the overlay with the desktop leaves out: the first selection's frame,
+// handles and readout, and the cursor, whose shape may stand on either side of its hot spot.
+QRegion notCompared()
+{
+    const int scale = outputScale();
+    return QRegion(selectionCorner)
+        + QRect(pointerAt - QPoint(24, 24) * scale, QSize(48, 48) * scale);
 }
 
 // The program's windows as sway sees them: every view of its process.
@@ -159,23 +257,30 @@ std::optional<QPoint> findBlock(const QImage &shot, const QImage &block, QPoint 
     return std::nullopt;
 }
 
-// The pattern's `region` as the main window shows it: each picture pixel on one of the window's
-// logical pixels, which a scaled output draws as scale x scale device pixels.
-QImage shownInMainWindow(const QSize &layout, const QRect &region)
+// Where the main window shows the pattern's `region`: each picture pixel on one of the window's
+// logical pixels, which an output of scale 2 draws as 2 x 2 device pixels. The main window
+// comes back on the output that has the focus, of either scale.
+std::optional<QPoint> findShown(const QImage &shot, const QSize &layout, const QRect &region)
 {
     const QImage block = DesktopPattern::image(layout).copy(region);
-    return outputScale() == 1 ? block : block.scaled(block.size() * outputScale());
+    for (const int scale : { outputScale(), 1 }) {
+        const std::optional<QPoint> at = findBlock(
+            shot, scale == 1 ? block : block.scaled(block.size() * scale), region.topLeft());
+        if (at || scale == 1)
+            return at;
+    }
+    return std::nullopt;
 }
 
 // Where `shot` differs from the pattern outside `except`: empty when nowhere, otherwise how
 // many pixels and the rectangle around them.
-QString differences(const QImage &shot, const QRect &except)
+QString differences(const QImage &shot, const QRegion &except)
 {
     int count = 0;
     QRect around;
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < shot.width(); ++x) {
-            if (!except.contains(x, y) && shot.pixel(x, y) != DesktopPattern::at(x, y)) {
+            if (!except.contains(QPoint(x, y)) && shot.pixel(x, y) != DesktopPattern::at(x, y)) {
                 ++count;
                 around = around.united(QRect(x, y, 1, 1));
             }
@@ -200,6 +305,7 @@ class SwayTest : public QObject
 private slots:
     void init();
     void cleanup();
+    void overlayShowsThePatternAndKeysMarkExactly_data();
     void overlayShowsThePatternAndKeysMarkExactly();
     void mouseMarksExactly();
     void mainWindowNeverInTheOverlay();
@@ -207,10 +313,12 @@ private slots:
     // Run on a layout of two outputs.
     void overlaySpansBothOutputsAndMarksAcross();
     void marksOnTheSecondOutput();
+    void keysWorkWithThePointerOnTheSecondOutput();
 
 private:
     bool start(const QString &waylandDisplay = QString());
     std::optional<View> mainWindow();
+    bool clickStart();
     bool startCapture();
     bool finishCapture(const QStringList &keyArguments);
     bool fail(const QString &message);
@@ -236,8 +344,10 @@ void SwayTest::init()
 void SwayTest::cleanup()
 {
     m_program.reset();
-    // The next test starts from an empty desktop.
+    // The next test starts from an empty desktop, with the pointer, and so the focus, on the
+    // first output: the program's windows come on the output that has the focus.
     waitFor([this] { return views().isEmpty(); }, 5000);
+    pointer(arriveAt(QPoint(10, 10)));
 }
 
 bool SwayTest::fail(const QString &message)
@@ -277,6 +387,16 @@ bool SwayTest::start(const QString &waylandDisplay)
     return true;
 }
 
+bool SwayTest::clickStart()
+{
+    const std::optional<View> main = mainWindow();
+    if (!main)
+        return fail(QStringLiteral("no main window to click Start on"));
+    if (!click(fromLogical(main->content.topLeft() + KestrovaSession::startButton())))
+        return fail(QStringLiteral("the pointer tool failed"));
+    return true;
+}
+
 bool SwayTest::startCapture()
 {
     // The overlay is up when its readout shows where the selection is.
@@ -284,19 +404,8 @@ bool SwayTest::startCapture()
         const QImage shot = screenshot();
         return !shot.isNull() && shot.pixel(readoutPixel) == readoutColour;
     };
-    // An X11 window that sway has just mapped may miss a click; while the main window is still
-    // there unchanged, the click has not started a capture and is given again.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const std::optional<View> main = mainWindow();
-        if (!main)
-            return fail(QStringLiteral("no main window to click Start on"));
-        if (!click((main->content.topLeft() + KestrovaSession::startButton()) * outputScale()))
-            return fail(QStringLiteral("the pointer tool failed"));
-        if (waitFor(overlayUp, 4000))
-            return true;
-        if (!mainWindow())
-            break;
-    }
+    if (!clickStart())
+        return false;
     if (!waitFor(overlayUp)) {
         QStringList seen;
         for (const View &view : views())
@@ -326,13 +435,29 @@ bool SwayTest::finishCapture(const QStringList &keyArguments)
     return true;
 }
 
+void SwayTest::overlayShowsThePatternAndKeysMarkExactly_data()
+{
+    QTest::addColumn<bool>("onTheSecondOutput");
+    QTest::newRow("program on the first output") << false;
+    QTest::newRow("program on the second output") << true;
+}
+
 void SwayTest::overlayShowsThePatternAndKeysMarkExactly()
 {
+    QFETCH(bool, onTheSecondOutput);
+    if (onTheSecondOutput) {
+        const int edge = sizeIn("KESTROVA_SWAY_SIZE").width();
+        if (edge >= m_size.width())
+            QSKIP("needs a second output");
+        // The focus follows the pointer, and sway maps the program's windows on the output
+        // that has it.
+        QVERIFY(pointer(arriveAt(QPoint(edge + 300, 400))));
+    }
     QVERIFY2(start(), qPrintable(m_error));
     QVERIFY2(startCapture(), qPrintable(m_error));
     const QImage overlay = screenshot();
     QCOMPARE(overlay.size(), m_size);
-    QCOMPARE(differences(overlay, selectionCorner), QString());
+    QCOMPARE(differences(overlay, notCompared()), QString());
     // Shift+Right moves corner 0 ten pixels: the region (15, 4) to (42, 41).
     QVERIFY2(finishCapture({ QStringLiteral("-M"), QStringLiteral("shift"), QStringLiteral("-k"),
                  QStringLiteral("Right"), QStringLiteral("-m"), QStringLiteral("shift"),
@@ -343,7 +468,7 @@ void SwayTest::overlayShowsThePatternAndKeysMarkExactly()
     std::optional<QPoint> at;
     QVERIFY(waitFor([&] {
         shot = screenshot();
-        at = findBlock(shot, shownInMainWindow(m_size, region), region.topLeft());
+        at = findShown(shot, m_size, region);
         return at.has_value();
     }));
 }
@@ -352,19 +477,11 @@ void SwayTest::mouseMarksExactly()
 {
     QVERIFY2(start(), qPrintable(m_error));
     QVERIFY2(startCapture(), qPrintable(m_error));
-    QVERIFY(pointer({ QStringLiteral("move"), QStringLiteral("300"), QStringLiteral("200"),
-        QStringLiteral("sleep"), QStringLiteral("50"), QStringLiteral("move"),
-        QStringLiteral("300"), QStringLiteral("200"), QStringLiteral("down"),
-        QStringLiteral("move"), QStringLiteral("350"), QStringLiteral("230"),
-        QStringLiteral("move"), QStringLiteral("400"), QStringLiteral("260"),
-        QStringLiteral("up") }));
+    QVERIFY(drag(QPoint(300, 200), QPoint(400, 260)));
     QVERIFY2(
         finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }), qPrintable(m_error));
     const QRect region(300, 200, 101, 61);
-    QVERIFY(waitFor([&] {
-        return findBlock(screenshot(), shownInMainWindow(m_size, region), region.topLeft())
-            .has_value();
-    }));
+    QVERIFY(waitFor([&] { return findShown(screenshot(), m_size, region).has_value(); }));
 }
 
 void SwayTest::mainWindowNeverInTheOverlay()
@@ -374,7 +491,7 @@ void SwayTest::mainWindowNeverInTheOverlay()
         QVERIFY2(
             startCapture(), qPrintable(QStringLiteral("capture %1: %2").arg(capture).arg(m_error)));
         const QImage overlay = screenshot();
-        const QString differing = differences(overlay, selectionCorner);
+        const QString differing = differences(overlay, notCompared());
         QVERIFY2(differing.isEmpty(),
             qPrintable(QStringLiteral("capture %1: %2").arg(capture).arg(differing)));
         QVERIFY2(
@@ -389,8 +506,7 @@ void SwayTest::unreadableDesktopGivesOneBox()
     if (qEnvironmentVariable("KESTROVA_PLATFORM") != QStringLiteral("xcb"))
         QSKIP("needs the program as an X11 client");
     QVERIFY2(start(QStringLiteral("kestrova-no-such-display")), qPrintable(m_error));
-    // The box comes next to the main window; no overlay comes at all. A click that a window
-    // just mapped by sway missed is given again; Start is ignored while a run is going on.
+    // The box comes next to the main window; no overlay comes at all.
     bool overlaySeen = false;
     const auto boxShown = [&] {
         const QList<View> found = views();
@@ -398,36 +514,14 @@ void SwayTest::unreadableDesktopGivesOneBox()
             overlaySeen = overlaySeen || view.fullscreen;
         return found.size() == 2;
     };
-    bool shown = false;
-    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
-        const std::optional<View> main = mainWindow();
-        if (main)
-            QVERIFY(
-                click((main->content.topLeft() + KestrovaSession::startButton()) * outputScale()));
-        shown = waitFor(boxShown, 5000);
-    }
-    QVERIFY(shown);
+    QVERIFY2(clickStart(), qPrintable(m_error));
+    QVERIFY(waitFor(boxShown));
     QVERIFY(!overlaySeen);
     QVERIFY(finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }));
     // The main window is back and the program goes on.
     QVERIFY(mainWindow());
     QVERIFY(m_program->isRunning());
 }
-
-namespace {
-
-// Presses at `from`, moves to `to` in two steps and lets go.
-bool drag(QPoint from, QPoint to)
-{
-    const auto n = [](int v) { return QString::number(v); };
-    const QPoint middle = (from + to) / 2;
-    return pointer({ QStringLiteral("move"), n(from.x()), n(from.y()), QStringLiteral("sleep"),
-        QStringLiteral("50"), QStringLiteral("move"), n(from.x()), n(from.y()),
-        QStringLiteral("down"), QStringLiteral("move"), n(middle.x()), n(middle.y()),
-        QStringLiteral("move"), n(to.x()), n(to.y()), QStringLiteral("up") });
-}
-
-} // namespace
 
 void SwayTest::overlaySpansBothOutputsAndMarksAcross()
 {
@@ -439,7 +533,7 @@ void SwayTest::overlaySpansBothOutputsAndMarksAcross()
     // The second output's part comes in its own window; it shows once sway has mapped it.
     QString differing;
     QVERIFY2(waitFor([&] {
-        differing = differences(screenshot(), selectionCorner);
+        differing = differences(screenshot(), notCompared());
         return differing.isEmpty();
     }),
         qPrintable(differing));
@@ -449,10 +543,7 @@ void SwayTest::overlaySpansBothOutputsAndMarksAcross()
     QVERIFY2(
         finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }), qPrintable(m_error));
     const QRect region(edge - 80, 300, 151, 101);
-    QVERIFY(waitFor([&] {
-        return findBlock(screenshot(), shownInMainWindow(m_size, region), region.topLeft())
-            .has_value();
-    }));
+    QVERIFY(waitFor([&] { return findShown(screenshot(), m_size, region).has_value(); }));
 }
 
 void SwayTest::marksOnTheSecondOutput()
@@ -463,16 +554,32 @@ void SwayTest::marksOnTheSecondOutput()
     QVERIFY2(start(), qPrintable(m_error));
     QVERIFY2(startCapture(), qPrintable(m_error));
     const int edge = first.value(0).toInt();
-    QVERIFY(waitFor([&] { return differences(screenshot(), selectionCorner).isEmpty(); }));
+    QVERIFY(waitFor([&] { return differences(screenshot(), notCompared()).isEmpty(); }));
     // Pressed, moved and let go on the second output's window.
     QVERIFY(drag(QPoint(edge + 120, 500), QPoint(edge + 220, 560)));
     QVERIFY2(
         finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }), qPrintable(m_error));
     const QRect region(edge + 120, 500, 101, 61);
-    QVERIFY(waitFor([&] {
-        return findBlock(screenshot(), shownInMainWindow(m_size, region), region.topLeft())
-            .has_value();
-    }));
+    QVERIFY(waitFor([&] { return findShown(screenshot(), m_size, region).has_value(); }));
+}
+
+void SwayTest::keysWorkWithThePointerOnTheSecondOutput()
+{
+    const QStringList first = qEnvironmentVariable("KESTROVA_SWAY_SIZE").split(QLatin1Char('x'));
+    if (first.value(0).toInt() >= m_size.width())
+        QSKIP("needs a second output");
+    QVERIFY2(start(), qPrintable(m_error));
+    QVERIFY2(startCapture(), qPrintable(m_error));
+    const int edge = first.value(0).toInt();
+    QVERIFY(waitFor([&] { return differences(screenshot(), notCompared()).isEmpty(); }));
+    // Only moved there, not pressed: the keys still mark on the overlay.
+    QVERIFY(pointer(arriveAt(QPoint(edge + 300, 400))));
+    QVERIFY2(finishCapture({ QStringLiteral("-M"), QStringLiteral("shift"), QStringLiteral("-k"),
+                 QStringLiteral("Right"), QStringLiteral("-m"), QStringLiteral("shift"),
+                 QStringLiteral("-k"), QStringLiteral("Return") }),
+        qPrintable(m_error));
+    const QRect region(15, 4, 28, 38);
+    QVERIFY(waitFor([&] { return findShown(screenshot(), m_size, region).has_value(); }));
 }
 
 QTEST_GUILESS_MAIN(SwayTest)
