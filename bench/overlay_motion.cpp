@@ -11,7 +11,7 @@
 // before the next one. For comparison it also repaints the whole picture once.
 // Build with -DCMAKE_BUILD_TYPE=Release for figures that mean anything.
 
-#include "PaintMeter.h"
+#include "support/PaintMeter.h"
 #include "app/Program.h"
 #include "forms/MessageBox.h"
 #include "forms/Screen.h"

@@ -1,4 +1,4 @@
-#include "PaintMeter.h"
+#include "support/PaintMeter.h"
 
 #include <QPaintEvent>
 

@@ -1,4 +1,4 @@
-#include "PaintMeter.h"
+#include "support/PaintMeter.h"
 #include "ProgramFixture.h"
 #include "WindowMouse.h"
 

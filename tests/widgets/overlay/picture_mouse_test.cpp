@@ -1,7 +1,7 @@
 #include "FrameLook.h"
 #include "OverlayMouse.h"
 #include "OverlayState.h"
-#include "PaintMeter.h"
+#include "support/PaintMeter.h"
 #include "ProgramFixture.h"
 
 #include "overlay/frmFullScr.h"
