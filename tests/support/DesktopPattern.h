@@ -4,10 +4,11 @@
 #include <QPoint>
 #include <QSize>
 
-// The known desktop picture that end-to-end runs put on the root window. Every pixel of a
-// screen up to 4096 x 4096 has a colour of its own, so any pixel of a captured picture tells
-// exactly which desktop pixel it shows: red and green are the low eight bits of x and y, blue
-// holds which 256 x 256 tile the pixel lies in.
+// The known desktop picture: end-to-end runs put it on the root window, the widget tests and the
+// benchmarks install it in place of the screen. Every pixel of a screen up to 4096 x 4096 has a
+// colour of its own, so any pixel of a captured picture tells exactly which desktop pixel it
+// shows: red and green are the low eight bits of x and y, blue holds which 256 x 256 tile the
+// pixel lies in.
 class DesktopPattern
 {
 public:

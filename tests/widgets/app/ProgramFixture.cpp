@@ -4,13 +4,14 @@
 #include "forms/Screen.h"
 #include "platform/Desktop.h"
 #include "platform/ImageScreenSource.h"
+#include "support/DesktopPattern.h"
 
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 ProgramFixture::ProgramFixture(QSize size)
-    : desktop(pattern(size))
+    : desktop(DesktopPattern::image(size))
 {
     forms::Screen::setTwipsPerPixel(15, 15);
     platform::installScreenSource(std::make_unique<platform::ImageScreenSource>(desktop));
@@ -29,16 +30,6 @@ ProgramFixture::~ProgramFixture()
     forms::Application::setEndHandler({});
     forms::Screen::setMousePointer(forms::MousePointer::Default);
     platform::installScreenSource(nullptr);
-}
-
-QImage ProgramFixture::pattern(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 16 + y / 256));
-    }
-    return image;
 }
 
 void ProgramFixture::start() { program->start(); }

@@ -19,8 +19,6 @@ public:
     explicit ProgramFixture(QSize desktop = QSize(400, 300));
     ~ProgramFixture();
 
-    static QImage pattern(QSize size);
-
     // Starts the program: greeting, compact size, start-up run, first showing.
     void start();
     // Clicks Start and runs `whileShown` once the overlay is up; returns when the run has ended.

@@ -1,6 +1,6 @@
-#include "support/PaintMeter.h"
 #include "ProgramFixture.h"
 #include "WindowMouse.h"
+#include "support/PaintMeter.h"
 
 #include "capture/Snap.h"
 #include "forms/Screen.h"

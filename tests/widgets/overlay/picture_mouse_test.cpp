@@ -1,8 +1,8 @@
 #include "FrameLook.h"
 #include "OverlayMouse.h"
 #include "OverlayState.h"
-#include "support/PaintMeter.h"
 #include "ProgramFixture.h"
+#include "support/PaintMeter.h"
 
 #include "overlay/frmFullScr.h"
 
