@@ -2,7 +2,6 @@
 
 #include "capture/ClearDesktopWait.h"
 #include "capture/GrabDesktop.h"
-#include "capture/Snap.h"
 #include "forms/Application.h"
 #include "forms/MessageBox.h"
 #include "forms/Screen.h"
@@ -12,6 +11,7 @@
 #include "platform/Desktop.h"
 #include "platform/WindowSystem.h"
 #include "preview/PreviewWindow.h"
+#include "snap/Snap.h"
 
 #include <QRect>
 

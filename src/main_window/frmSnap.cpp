@@ -1,12 +1,12 @@
 #include "main_window/frmSnap.h"
 
-#include "capture/Snap.h"
 #include "forms/Application.h"
 #include "forms/Colors.h"
 #include "forms/MessageBox.h"
 #include "main_window/SizeRule.h"
 #include "main_window/ViewportLayout.h"
 #include "resources/Resources.h"
+#include "snap/Snap.h"
 
 #include <QIcon>
 #include <QPixmap>

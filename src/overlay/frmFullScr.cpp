@@ -1,6 +1,5 @@
 #include "overlay/frmFullScr.h"
 
-#include "capture/Snap.h"
 #include "forms/Application.h"
 #include "forms/Colors.h"
 #include "forms/KeyCodes.h"
@@ -12,6 +11,7 @@
 #include "overlay/HandleDrag.h"
 #include "overlay/KeyMove.h"
 #include "overlay/RubberBand.h"
+#include "snap/Snap.h"
 
 #include <cstdlib>
 

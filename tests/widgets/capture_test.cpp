@@ -2,7 +2,6 @@
 #include "ProgramFixture.h"
 #include "WindowMouse.h"
 
-#include "capture/Snap.h"
 #include "forms/Screen.h"
 #include "forms/ScreenPart.h"
 #include "main_window/frmSnap.h"
@@ -10,6 +9,7 @@
 #include "platform/Desktop.h"
 #include "platform/ImageScreenSource.h"
 #include "platform/ScreenSource.h"
+#include "snap/Snap.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,9 +1,9 @@
-#include "capture/Snap.h"
 #include "forms/Application.h"
 #include "forms/MessageBox.h"
 #include "forms/Screen.h"
 #include "forms/Units.h"
 #include "main_window/frmSnap.h"
+#include "snap/Snap.h"
 
 #include <QScrollBar>
 #include <QTest>
