@@ -2,7 +2,7 @@
 
 #include "forms/Container.h"
 #include "forms/Form.h"
-#include "forms/Units.h"
+#include "forms/WholeNumbers.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/MousePointer.h"
-#include "forms/Types.h"
+#include "forms/PropertyValues.h"
 
 #include <QColor>
 #include <QObject>

@@ -6,7 +6,7 @@
 #include "forms/KeyPreviewFilter.h"
 #include "forms/Screen.h"
 #include "forms/ScreenPart.h"
-#include "forms/Units.h"
+#include "forms/WholeNumbers.h"
 #include "platform/Desktop.h"
 #include "platform/WindowSystem.h"
 

@@ -3,7 +3,7 @@
 #include "forms/Container.h"
 #include "forms/FrameInsets.h"
 #include "forms/MousePointer.h"
-#include "forms/Types.h"
+#include "forms/PropertyValues.h"
 
 #include <QColor>
 #include <QIcon>

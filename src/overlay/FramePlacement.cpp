@@ -1,6 +1,6 @@
 #include "overlay/FramePlacement.h"
 
-#include "forms/Units.h"
+#include "forms/WholeNumbers.h"
 #include "overlay/CornerValues.h"
 #include "overlay/HandleFields.h"
 

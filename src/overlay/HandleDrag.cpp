@@ -1,6 +1,6 @@
 #include "overlay/HandleDrag.h"
 
-#include "forms/Units.h"
+#include "forms/WholeNumbers.h"
 #include "overlay/HandleFields.h"
 
 using forms::whole;

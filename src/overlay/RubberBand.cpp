@@ -1,6 +1,6 @@
 #include "overlay/RubberBand.h"
 
-#include "forms/Units.h"
+#include "forms/WholeNumbers.h"
 #include "overlay/CornerValues.h"
 
 #include <cmath>

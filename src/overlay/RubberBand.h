@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/Types.h"
+#include "forms/PropertyValues.h"
 #include "snap/Snap.h"
 
 namespace overlay {

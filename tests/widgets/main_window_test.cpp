@@ -1,7 +1,7 @@
 #include "forms/Application.h"
 #include "forms/MessageBox.h"
 #include "forms/Screen.h"
-#include "forms/Units.h"
+#include "forms/WholeNumbers.h"
 #include "main_window/frmSnap.h"
 #include "snap/Snap.h"
 

@@ -1,6 +1,6 @@
 #include "ProgramFixture.h"
 
-#include "forms/Units.h"
+#include "forms/WholeNumbers.h"
 
 #include <QtTest>
 

@@ -6,7 +6,7 @@
 
 #include "forms/MessageBox.h"
 #include "forms/PictureBox.h"
-#include "forms/Units.h"
+#include "forms/WholeNumbers.h"
 #include "overlay/frmFullScr.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "WindowMouse.h"
 
 #include "forms/Colors.h"
-#include "forms/Units.h"
+#include "forms/WholeNumbers.h"
 
 #include <QtTest>
 
