@@ -9,7 +9,6 @@
 
 class QImage;
 class QWidget;
-class QPainter;
 
 namespace forms {
 
@@ -39,9 +38,8 @@ public:
     void removeShape(Shape *shape);
     // A shape changed: repaint only what it covered before and covers now.
     void shapeChanged(const QRegion &before, const QRegion &after);
-    void paintShapes(QPainter &painter, const QRegion &area) const;
-    // The same into pixels composed off the screen: `pixels` holds the client area's pixels
-    // from `origin` on, in QImage::Format_RGB32.
+    // Paints the shapes into pixels composed off the screen: `pixels` holds the client area's
+    // pixels from `origin` on, in QImage::Format_RGB32.
     void paintShapes(QImage &pixels, QPoint origin) const;
     // The pixels inside `area` that some shape shows.
     QRegion shapesIn(const QRect &area) const;

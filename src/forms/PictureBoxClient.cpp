@@ -69,7 +69,6 @@ void PictureBoxClient::paintEvent(QPaintEvent *event)
         painter.fillRect(part, m_box.backColor());
     if (!m_box.m_picture.isNull())
         painter.drawImage(QPoint(0, 0), m_box.m_picture);
-    m_box.paintShapes(painter, area);
 }
 
 void PictureBoxClient::paintPlain(QPainter &painter, const QRect &piece) const

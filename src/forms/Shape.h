@@ -5,7 +5,6 @@
 #include <QRegion>
 
 class QImage;
-class QPainter;
 
 namespace forms {
 
@@ -35,9 +34,8 @@ public:
     QRegion outline() const;
     // The outline as it is on the screen now.
     const QRegion &shownRegion() const { return m_shown; }
-    void paint(QPainter &painter, const QRegion &area) const;
-    // The same into pixels composed off the screen, which hold the container's client area from
-    // `origin` on in QImage::Format_RGB32: the same pixels change as on the screen.
+    // Paints the outline into pixels composed off the screen, which hold the container's client
+    // area from `origin` on in QImage::Format_RGB32.
     void paint(QImage &pixels, QPoint origin) const;
 
 protected:
