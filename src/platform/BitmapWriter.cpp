@@ -75,24 +75,6 @@ namespace {
 
 } // namespace
 
-QByteArray encodeBitmap(const QImage &picture)
-{
-    const QImage rows = thirtyTwoBit(picture);
-    if (rows.isNull() || !fitsBitmap(rows.width(), rows.height()))
-        return {};
-    const int width = rows.width();
-    const int height = rows.height();
-    const qsizetype rowBytes = BitmapRowPacker::rowBytes(width);
-
-    QByteArray file(headerBytes + rowBytes * height, Qt::Uninitialized);
-    uchar *data = reinterpret_cast<uchar *>(file.data());
-    writeHeaders(data, width, height);
-    uchar *out = data + headerBytes;
-    for (int y = height - 1; y >= 0; --y, out += rowBytes)
-        BitmapRowPacker::packRow(reinterpret_cast<const QRgb *>(rows.constScanLine(y)), out, width);
-    return file;
-}
-
 qint64 bitmapFileSize(int width, int height)
 {
     if (width <= 0 || height <= 0 || !fitsBitmap(width, height))
