@@ -82,7 +82,6 @@ public:
     bool handlesDoubleClick() const;
 
 signals:
-    void clicked();
     void doubleClicked();
     void mouseDown(int button, int shift, float x, float y);
     void mouseMove(int button, int shift, float x, float y);

@@ -158,8 +158,6 @@ void PictureBoxClient::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     emit m_box.mouseUp(mouseButtonBits(event->button()), shiftState(event->modifiers()),
         unitX(event), unitY(event));
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit m_box.clicked();
 }
 
 void PictureBoxClient::mouseDoubleClickEvent(QMouseEvent *event)

@@ -34,11 +34,7 @@ int ScrollBar::value() const { return m_bar->value(); }
 
 void ScrollBar::setValue(int value) { m_bar->setValue(value); }
 
-int ScrollBar::smallChange() const { return m_bar->singleStep(); }
-
 void ScrollBar::setSmallChange(int step) { m_bar->setSingleStep(step); }
-
-int ScrollBar::largeChange() const { return m_bar->pageStep(); }
 
 void ScrollBar::setLargeChange(int step) { m_bar->setPageStep(step); }
 

@@ -25,9 +25,7 @@ public:
     void setMax(int max);
     int value() const;
     void setValue(int value);
-    int smallChange() const;
     void setSmallChange(int step);
-    int largeChange() const;
     void setLargeChange(int step);
 
     QScrollBar *bar() const { return m_bar; }

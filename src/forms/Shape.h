@@ -25,9 +25,7 @@ public:
 
     Border borderStyle() const { return m_border; }
     void setBorderStyle(Border border);
-    int borderWidth() const { return m_borderWidth; }
     void setBorderWidth(int width);
-    DrawMode drawMode() const { return m_drawMode; }
     void setDrawMode(DrawMode mode);
 
     // The pixels of the outline in the container's client coordinates.
