@@ -2,13 +2,13 @@
 
 #include "forms/KeyCodes.h"
 #include "forms/PictureBox.h"
+#include "platform/PixelCopy.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
-#include <cstring>
 
 namespace forms {
 
@@ -118,11 +118,7 @@ void PictureBoxClient::copyPixels(const QImage &from, const QRect &area, QImage 
         converting.drawImage(at, from, area);
         return;
     }
-    const auto bytes = static_cast<std::size_t>(area.width()) * 4;
-    for (int row = 0; row < area.height(); ++row) {
-        std::memcpy(to.scanLine(at.y() + row) + at.x() * 4,
-            from.constScanLine(area.y() + row) + area.x() * 4, bytes);
-    }
+    platform::copyPixels(from, area, to, at);
 }
 
 float PictureBoxClient::unitX(const QMouseEvent *event) const
