@@ -154,7 +154,7 @@ void Control::applyVisibility()
     if (!m_widget)
         return;
     // A control that loses its visibility while it has the focus gives the focus back to the
-    // form, as the toolkit does: no hidden control keeps receiving keys.
+    // form: no hidden control keeps receiving keys.
     m_widget->setVisible(m_visible);
     if (!m_visible && form().activeControl() == this)
         form().setActiveControl(nullptr);
