@@ -18,7 +18,7 @@ namespace {
     constexpr int headerBytes = fileHeaderBytes + infoHeaderBytes;
     constexpr quint16 bitsPerPixel = 24;
     constexpr quint32 uncompressed = 0; // BI_RGB
-    // 72 dots per inch: a screen picture has no physical size, and readers take this as 100 %.
+    // 72 dots per inch: a screen picture has no physical size, and this is the customary value.
     constexpr qint32 pixelsPerMetre = 2835;
 
     // The file header records the file's size in 32 bits.
