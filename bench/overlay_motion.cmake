@@ -4,7 +4,7 @@
 add_executable(overlay_motion_bench ${CMAKE_CURRENT_LIST_DIR}/overlay_motion.cpp
     ${PROJECT_SOURCE_DIR}/tests/widgets/PaintMeter.cpp)
 target_include_directories(overlay_motion_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/widgets)
-target_link_libraries(overlay_motion_bench PRIVATE kestrova_app Qt6::Test)
+target_link_libraries(overlay_motion_bench PRIVATE kestrova_app Qt6::Test Qt6::Widgets)
 kestrova_warnings(overlay_motion_bench)
 # Printed with the figures: an unoptimised build measures the compiler, not the program.
 target_compile_definitions(overlay_motion_bench PRIVATE

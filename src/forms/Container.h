@@ -23,8 +23,6 @@ public:
     virtual ~Container() = default;
 
     virtual Form &form() = 0;
-    // The widget whose top-left corner is the container's client origin.
-    virtual QWidget *contentWidget() const = 0;
     virtual ScaleMode scaleMode() const = 0;
 
     // Container units to pixels and back.
@@ -44,7 +42,14 @@ public:
     // The pixels inside `area` that some shape shows.
     QRegion shapesIn(const QRect &area) const;
 
+protected:
+    // The widget whose top-left corner is the container's client origin.
+    virtual QWidget *contentWidget() const = 0;
+
 private:
+    friend class Control;
+    friend struct TestingWidgets;
+
     std::vector<Shape *> m_shapes;
 };
 

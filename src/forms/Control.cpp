@@ -160,4 +160,8 @@ void Control::applyVisibility()
         form().setActiveControl(nullptr);
 }
 
+QWidget *Control::widget() const { return m_widget; }
+
+QWidget *Control::parentWidgetFor(const Container &container) { return container.contentWidget(); }
+
 } // namespace forms

@@ -577,4 +577,6 @@ Form::InputPause::~InputPause()
     }
 }
 
+void Form::setSpanningControl(const Control &control) { m_spanning = control.widget(); }
+
 } // namespace forms

@@ -17,7 +17,7 @@ PictureBox::PictureBox(
     : Control(container, name, geometry)
     , m_style(style)
 {
-    m_frame = new PictureBoxFrame(*this, container.contentWidget());
+    m_frame = new PictureBoxFrame(*this, parentWidgetFor(container));
     m_client = new PictureBoxClient(*this, m_frame);
     m_surface = std::make_unique<platform::ImageSurface>(
         platform::ImageSurface::ImageAccess([this] { return &persistentImage(); }),

@@ -38,7 +38,6 @@ public:
 
     // Container.
     Form &form() override { return Control::form(); }
-    QWidget *contentWidget() const override;
     ScaleMode scaleMode() const override { return m_style.scaleMode; }
 
     const Style &style() const { return m_style; }
@@ -88,6 +87,7 @@ signals:
     void mouseUp(int button, int shift, float x, float y);
 
 protected:
+    QWidget *contentWidget() const override;
     void applyGeometry() override;
     void applyColors() override;
 

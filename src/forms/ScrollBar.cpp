@@ -11,7 +11,7 @@ ScrollBar::ScrollBar(
     : Control(container, name, geometry)
 {
     m_bar = new QScrollBar(orientation == Orientation::Horizontal ? Qt::Horizontal : Qt::Vertical,
-        container.contentWidget());
+        parentWidgetFor(container));
     connect(m_bar, &QScrollBar::valueChanged, this, [this] {
         if (m_bar->isSliderDown())
             emit scrolled();

@@ -28,13 +28,13 @@ public:
     void setSmallChange(int step);
     void setLargeChange(int step);
 
-    QScrollBar *bar() const { return m_bar; }
-
 signals:
     void changed();
     void scrolled();
 
 private:
+    friend struct TestingWidgets;
+
     QScrollBar *m_bar = nullptr;
 };
 

@@ -70,7 +70,7 @@ frmFullScr::frmFullScr(Snap &snap, frmSnap &main)
     setCaption(QStringLiteral("Kestrova"));
     setBackColor(systemColor(SystemColor::ButtonFace));
     // The frozen desktop spans every output, also where each needs a window of its own.
-    setSpanningWidget(pic.widget());
+    setSpanningControl(pic);
 
     pic.setTabIndex(0);
     pic.setBackColor(systemColor(SystemColor::WindowBackground));
