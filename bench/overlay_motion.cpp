@@ -14,6 +14,7 @@
 #include "app/Program.h"
 #include "forms/MessageBox.h"
 #include "forms/Screen.h"
+#include "forms/TestingWidgets.h"
 #include "platform/Desktop.h"
 #include "platform/ImageScreenSource.h"
 #include "support/DesktopPattern.h"
@@ -148,8 +149,8 @@ int main(int argc, char **argv)
             return;
         poll.stop();
         ran = true;
-        QWidget *pic = overlay.pic.contentWidget();
-        shownSize = overlay.widget()->size();
+        QWidget *pic = forms::contentWidgetOf(overlay.pic);
+        shownSize = forms::widgetOf(overlay)->size();
         QTest::qWait(50);
         PaintMeter meter;
         pic->installEventFilter(&meter);
@@ -194,7 +195,7 @@ int main(int argc, char **argv)
             Qt::LeftButton);
 
         // Its corner handle 2 dragged in towards the middle and out again.
-        QWidget *node = overlay.Node[2].contentWidget();
+        QWidget *node = forms::contentWidgetOf(overlay.Node[2]);
         const QPoint grip = node->mapTo(pic, QPoint(3, 3));
         QTest::mousePress(node, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
         handle = replay(
@@ -206,7 +207,7 @@ int main(int argc, char **argv)
             Qt::LeftButton);
 
         pic->removeEventFilter(&meter);
-        QTest::keyClick(overlay.widget()->windowHandle(), Qt::Key_Return);
+        QTest::keyClick(forms::widgetOf(overlay)->windowHandle(), Qt::Key_Return);
     });
     poll.start();
     program.capture.cmdStart_Click();

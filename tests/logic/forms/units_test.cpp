@@ -1,4 +1,4 @@
-#include "forms/Units.h"
+#include "forms/WholeNumbers.h"
 
 #include <QTest>
 

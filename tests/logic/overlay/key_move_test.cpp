@@ -2,10 +2,9 @@
 
 #include <QTest>
 
-using overlay::Corners;
 using overlay::KeyMove;
 
-Q_DECLARE_METATYPE(Corners)
+Q_DECLARE_METATYPE(Snap)
 
 namespace {
 
@@ -37,20 +36,20 @@ constexpr KeyRow keys[] = {
 // Which fields a handle moves by itself (x, y) and, with Ctrl or Alt, the opposite ones.
 struct NodeRow
 {
-    int32_t Corners::*x;
-    int32_t Corners::*y;
-    int32_t Corners::*oppositeX;
-    int32_t Corners::*oppositeY;
+    int32_t Snap::*x;
+    int32_t Snap::*y;
+    int32_t Snap::*oppositeX;
+    int32_t Snap::*oppositeY;
 };
 
 constexpr NodeRow nodes[] = {
-    { &Corners::x1, &Corners::y1, &Corners::x2, &Corners::y2 },
-    { &Corners::x2, &Corners::y1, &Corners::x1, &Corners::y2 },
-    { &Corners::x2, &Corners::y2, &Corners::x1, &Corners::y1 },
-    { &Corners::x1, &Corners::y2, &Corners::x2, &Corners::y1 },
+    { &Snap::SelX1, &Snap::SelY1, &Snap::SelX2, &Snap::SelY2 },
+    { &Snap::SelX2, &Snap::SelY1, &Snap::SelX1, &Snap::SelY2 },
+    { &Snap::SelX2, &Snap::SelY2, &Snap::SelX1, &Snap::SelY1 },
+    { &Snap::SelX1, &Snap::SelY2, &Snap::SelX2, &Snap::SelY1 },
 };
 
-const Corners start { 100, 200, 300, 400 };
+const Snap start { 100, 200, 300, 400 };
 
 } // namespace
 
@@ -73,14 +72,14 @@ void KeyMoveTest::everyKeyShiftStateAndHandle_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("shift");
     QTest::addColumn<int>("node");
-    QTest::addColumn<Corners>("expected");
+    QTest::addColumn<Snap>("expected");
     for (const KeyRow &key : keys) {
         for (int shift = 0; shift <= 7; ++shift) {
             // Shift alone or with Ctrl gives ten pixels; Ctrl or Alt moves the whole frame.
             const int step = (shift == 1 || shift == 3) ? 10 : 1;
             const bool wholeFrame = shift >= 2;
             for (int node = 0; node <= 4; ++node) {
-                Corners expected = start;
+                Snap expected = start;
                 if (node < 4) {
                     const NodeRow &row = nodes[node];
                     expected.*row.x += key.dx * step;
@@ -103,7 +102,7 @@ void KeyMoveTest::everyKeyShiftStateAndHandle()
     QFETCH(int, shift);
     QFETCH(int, node);
     QVERIFY(KeyMove::isMoveKey(key));
-    Corners corners = start;
+    Snap corners = start;
     KeyMove::apply(key, shift, node, corners);
     QTEST(corners, "expected");
 }
@@ -113,16 +112,16 @@ void KeyMoveTest::namedCases_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("shift");
     QTest::addColumn<int>("node");
-    QTest::addColumn<Corners>("expected");
+    QTest::addColumn<Snap>("expected");
     QTest::newRow("node 0 right: frame loses a column on the left")
-        << 39 << 0 << 0 << Corners { 101, 200, 300, 400 };
-    QTest::newRow("node 0 shift right") << 39 << 1 << 0 << Corners { 110, 200, 300, 400 };
+        << 39 << 0 << 0 << Snap { 101, 200, 300, 400 };
+    QTest::newRow("node 0 shift right") << 39 << 1 << 0 << Snap { 110, 200, 300, 400 };
     QTest::newRow("node 2 ctrl down: frame moves down, same size")
-        << 40 << 2 << 2 << Corners { 100, 201, 300, 401 };
+        << 40 << 2 << 2 << Snap { 100, 201, 300, 401 };
     QTest::newRow("node 1 ctrl shift page up: ten right and ten up")
-        << 33 << 3 << 1 << Corners { 110, 190, 310, 390 };
+        << 33 << 3 << 1 << Snap { 110, 190, 310, 390 };
     QTest::newRow("shift alt left: step one, whole frame")
-        << 37 << 5 << 3 << Corners { 99, 200, 299, 400 };
+        << 37 << 5 << 3 << Snap { 99, 200, 299, 400 };
     QTest::newRow("print screen moves nothing") << 44 << 1 << 0 << start;
 }
 
@@ -131,7 +130,7 @@ void KeyMoveTest::namedCases()
     QFETCH(int, key);
     QFETCH(int, shift);
     QFETCH(int, node);
-    Corners corners = start;
+    Snap corners = start;
     KeyMove::apply(key, shift, node, corners);
     QTEST(corners, "expected");
 }
@@ -149,21 +148,21 @@ void KeyMoveTest::otherKeysAreNoMoveKeys()
 {
     QFETCH(int, key);
     QVERIFY(!KeyMove::isMoveKey(key));
-    Corners corners = start;
+    Snap corners = start;
     KeyMove::apply(key, 0, 0, corners);
     QCOMPARE(corners, start);
 }
 
 void KeyMoveTest::cornersCrossAndStayCrossed()
 {
-    Corners corners { 10, 10, 15, 20 };
+    Snap corners { 10, 10, 15, 20 };
     for (int press = 0; press < 8; ++press)
         KeyMove::apply(39, 0, 0, corners);
-    QCOMPARE(corners, (Corners { 18, 10, 15, 20 }));
+    QCOMPARE(corners, (Snap { 18, 10, 15, 20 }));
     // Nothing holds a corner on its side, nor on the screen.
     for (int press = 0; press < 100; ++press)
         KeyMove::apply(37, 1, 0, corners);
-    QCOMPARE(corners.x1, 18 - 1000);
+    QCOMPARE(corners.SelX1, 18 - 1000);
 }
 
 QTEST_APPLESS_MAIN(KeyMoveTest)

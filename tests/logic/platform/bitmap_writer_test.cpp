@@ -1,4 +1,4 @@
-#include "platform/BitmapWriter.h"
+#include "ReferenceBitmap.h"
 #include "platform/PictureFile.h"
 #include "support/TestFiles.h"
 
@@ -178,7 +178,6 @@ class BitmapWriterTest : public QObject
 private slots:
     void encodesBitmap_data();
     void encodesBitmap();
-    void encodesNothingForANullPicture();
 
     void savesUnderExactlyTheGivenName_data();
     void savesUnderExactlyTheGivenName();
@@ -207,7 +206,13 @@ void BitmapWriterTest::encodesBitmap()
 {
     QFETCH(QImage, picture);
 
-    const QByteArray data = encodeBitmap(picture);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString fileName = folder.filePath(QStringLiteral("picture.bmp"));
+    const PlatformError error = SavePicture(picture, fileName);
+    QVERIFY2(!error.failed(), qPrintable(error.description));
+    const QByteArray data = TestFiles::contents(fileName);
+    QCOMPARE(data, referenceBitmap(picture));
     const QString problem = checkBitmap(data, picture);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
@@ -219,11 +224,6 @@ void BitmapWriterTest::encodesBitmap()
         for (int x = 0; x < picture.width(); ++x)
             QCOMPARE(decoded.pixel(x, y), expected.pixel(x, y) | 0xff000000u);
     }
-}
-
-void BitmapWriterTest::encodesNothingForANullPicture()
-{
-    QVERIFY(encodeBitmap(QImage()).isEmpty());
 }
 
 void BitmapWriterTest::savesUnderExactlyTheGivenName_data()
@@ -249,7 +249,7 @@ void BitmapWriterTest::savesUnderExactlyTheGivenName()
     QVERIFY2(!error.failed(), qPrintable(error.description));
     QCOMPARE(error.number, 0);
     QCOMPARE(TestFiles::entries(folder.path()), QStringList { name });
-    QCOMPARE(TestFiles::contents(folder.filePath(name)), encodeBitmap(picture));
+    QCOMPARE(TestFiles::contents(folder.filePath(name)), referenceBitmap(picture));
 }
 
 void BitmapWriterTest::replacesAnExistingFile()
@@ -259,7 +259,7 @@ void BitmapWriterTest::replacesAnExistingFile()
     writeFile(fileName, QByteArrayLiteral("an older picture"));
     const QImage picture = noisePicture(5, 5);
     QVERIFY(!SavePicture(picture, fileName).failed());
-    QCOMPARE(TestFiles::contents(fileName), encodeBitmap(picture));
+    QCOMPARE(TestFiles::contents(fileName), referenceBitmap(picture));
     QCOMPARE(TestFiles::entries(folder.path()), QStringList { QStringLiteral("picture.bmp") });
 }
 

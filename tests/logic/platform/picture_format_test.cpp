@@ -1,4 +1,4 @@
-#include "platform/BitmapWriter.h"
+#include "ReferenceBitmap.h"
 #include "platform/PictureFile.h"
 #include "platform/PictureFormat.h"
 #include "support/TestFiles.h"
@@ -92,7 +92,7 @@ void PictureFormatTest::formatFollowsTheName()
     const QByteArray data = TestFiles::contents(fileName);
     QCOMPARE(formatOfData(data), format);
     if (format == "bmp")
-        QCOMPARE(data, platform::encodeBitmap(picture()));
+        QCOMPARE(data, referenceBitmap(picture()));
     const QImage read = QImage::fromData(data).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(read.size(), picture().size());
     if (lossless)

@@ -1,4 +1,4 @@
-#include "platform/BitmapWriter.h"
+#include "ReferenceBitmap.h"
 #include "platform/PictureFile.h"
 #include "platform/SaveTarget.h"
 #include "support/TestFiles.h"
@@ -259,7 +259,7 @@ void SaveTargetTest::choosesTheWayForEachKindOfFile()
     }
     QVERIFY2(!saved.failed(), qPrintable(saved.description));
     QCOMPARE(target.path, QFileInfo(receiver).canonicalFilePath());
-    QCOMPARE(TestFiles::contents(receiver), platform::encodeBitmap(picture()));
+    QCOMPARE(TestFiles::contents(receiver), referenceBitmap(picture()));
     // Nothing beside the file: no temporary file left.
     QStringList expected = before;
     if (setup == Setup::Absent)
@@ -286,7 +286,7 @@ void SaveTargetTest::choosesTheWayForEachKindOfFile()
         QCOMPARE(now.st_mode, old.st_mode);
         if (setup == Setup::HardLinked)
             QCOMPARE(TestFiles::contents(QDir(shared).filePath(QStringLiteral("other"))),
-                platform::encodeBitmap(picture()));
+                referenceBitmap(picture()));
         break;
     case Way::Refuse:
         break;

@@ -2,6 +2,7 @@
 
 #include "forms/Application.h"
 #include "forms/Screen.h"
+#include "forms/TestingWidgets.h"
 #include "platform/Desktop.h"
 #include "platform/ImageScreenSource.h"
 #include "support/DesktopPattern.h"
@@ -63,5 +64,5 @@ bool ProgramFixture::capture(const std::function<void()> &whileShown)
 
 void ProgramFixture::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    QTest::keyClick(program->overlay.widget()->windowHandle(), key, modifiers);
+    QTest::keyClick(forms::widgetOf(program->overlay)->windowHandle(), key, modifiers);
 }

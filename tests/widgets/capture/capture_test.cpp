@@ -1,8 +1,8 @@
 #include "ProgramFixture.h"
 #include "WindowMouse.h"
+#include "forms/TestingWidgets.h"
 #include "support/PaintMeter.h"
 
-#include "capture/Snap.h"
 #include "forms/Screen.h"
 #include "forms/ScreenPart.h"
 #include "main_window/frmSnap.h"
@@ -10,6 +10,7 @@
 #include "platform/Desktop.h"
 #include "platform/ImageScreenSource.h"
 #include "platform/ScreenSource.h"
+#include "snap/Snap.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -90,7 +91,7 @@ void CaptureTest::startUpRunTakesNothingAndLaysOutTheFirstSelection()
     QCOMPARE(p.main.windowState(), forms::WindowState::Normal);
     QCOMPARE(p.main.width(), 2655.0);
     QCOMPARE(p.main.height(), 1200.0);
-    QVERIFY(p.main.widget()->isVisible());
+    QVERIFY(forms::widgetOf(p.main)->isVisible());
     // The overlay was loaded and activated once, but never reached the screen.
     QVERIFY(p.overlay.isLoaded());
     QVERIFY(!p.overlay.isVisible());
@@ -105,8 +106,8 @@ void CaptureTest::startUpRunTakesNothingAndLaysOutTheFirstSelection()
     QCOMPARE(p.snap.SelHeight, 38);
     const QPoint handles[] = { { 0, -1 }, { 37, -1 }, { 37, 36 }, { 0, 36 } };
     for (int index = 0; index < 4; ++index)
-        QCOMPARE(p.overlay.Node[index].widget()->pos(), handles[index]);
-    QCOMPARE(p.overlay.lblSize.widget()->pos(), QPoint(47, 46));
+        QCOMPARE(forms::widgetOf(p.overlay.Node[index])->pos(), handles[index]);
+    QCOMPARE(forms::widgetOf(p.overlay.lblSize)->pos(), QPoint(47, 46));
     QCOMPARE(p.overlay.lblSize.caption(), QStringLiteral(" 38 x 38 "));
     QCOMPARE(p.overlay.shpBox.pixelRect(), QRect(5, 4, 38, 38));
     QCOMPARE(p.overlay.CurNode, 0);
@@ -138,14 +139,15 @@ void CaptureTest::overlayCoversTheDesktopWithItsPixels()
     std::int32_t pressedX = -1;
     std::int32_t pressedY = -1;
     QVERIFY(fixture.capture([&] {
-        overlayRect = p.overlay.widget()->geometry();
-        picRect = p.overlay.pic.widget()->geometry();
-        clientRect = QRect(p.overlay.pic.contentWidget()->mapTo(p.overlay.widget(), QPoint(0, 0)),
-            p.overlay.pic.contentWidget()->size());
+        overlayRect = forms::widgetOf(p.overlay)->geometry();
+        picRect = forms::widgetOf(p.overlay.pic)->geometry();
+        clientRect = QRect(
+            forms::contentWidgetOf(p.overlay.pic)->mapTo(forms::widgetOf(p.overlay), QPoint(0, 0)),
+            forms::contentWidgetOf(p.overlay.pic)->size());
         shown = p.overlay.pic.image();
         // The screen's last pixel belongs to the picture like any other: a press there starts
         // a new frame on it.
-        QWindow *window = p.overlay.widget()->windowHandle();
+        QWindow *window = forms::widgetOf(p.overlay)->windowHandle();
         QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(399, 299));
         pressedX = p.snap.SelX1;
         pressedY = p.snap.SelY1;
@@ -205,7 +207,7 @@ void CaptureTest::enterTakesExactlyTheMarkedPixels()
     }));
     QCOMPARE(p.snap.CaptureAccepted, Snap::True);
     QCOMPARE(pictureOf(p), fixture.desktop.copy(region));
-    QCOMPARE(p.main.picS.widget()->size(), region.size());
+    QCOMPARE(forms::widgetOf(p.main.picS)->size(), region.size());
     QCOMPARE(p.main.picS.width(), region.width() * 15.0);
     QCOMPARE(p.main.lblAfm.caption(),
         QStringLiteral(" %1 x %2").arg(region.width()).arg(region.height()));
@@ -226,15 +228,15 @@ void CaptureTest::firstCapturePreparesTheWindow()
     QCOMPARE(p.main.left(), left);
     QCOMPARE(p.main.top(), top);
     QCOMPARE(p.main.windowState(), forms::WindowState::Normal);
-    QVERIFY(p.main.widget()->isVisible());
+    QVERIFY(forms::widgetOf(p.main)->isVisible());
     QVERIFY(
         p.main.cmdSave.isVisible() && p.main.cmdCopy.isVisible() && p.main.Command1.isVisible());
     QVERIFY(!p.main.lbl.isVisible());
     QCOMPARE(p.main.lblAfm.caption(), QStringLiteral(" 38 x 38"));
     // A later capture keeps the size the user gave the window.
-    p.main.widget()->resize(300, 400);
+    forms::widgetOf(p.main)->resize(300, 400);
     QVERIFY(fixture.capture([&] { fixture.key(Qt::Key_Return); }));
-    QCOMPARE(p.main.widget()->size(), QSize(300, 400));
+    QCOMPARE(forms::widgetOf(p.main)->size(), QSize(300, 400));
 }
 
 void CaptureTest::escapeKeepsTheEarlierPictureScrolledBack()
@@ -256,13 +258,13 @@ void CaptureTest::escapeKeepsTheEarlierPictureScrolledBack()
     QVERIFY(p.main.HScroll.isVisible());
     p.main.HScroll.setValue(600);
     p.main.VScroll.setValue(300);
-    QCOMPARE(p.main.picS.widget()->pos(), QPoint(-40, -20));
+    QCOMPARE(forms::widgetOf(p.main.picS)->pos(), QPoint(-40, -20));
     QVERIFY(fixture.capture([&] { fixture.key(Qt::Key_Escape); }));
     QCOMPARE(p.snap.CaptureAccepted, Snap::False);
     QCOMPARE(pictureOf(p), first);
     QCOMPARE(p.main.HScroll.value(), 0);
     QCOMPARE(p.main.VScroll.value(), 0);
-    QCOMPARE(p.main.picS.widget()->pos(), QPoint(0, 0));
+    QCOMPARE(forms::widgetOf(p.main.picS)->pos(), QPoint(0, 0));
     QCOMPARE(p.main.windowState(), forms::WindowState::Normal);
 }
 
@@ -271,7 +273,7 @@ void CaptureTest::closeRequestOnTheOverlayActsAsEscape()
     ProgramFixture fixture;
     fixture.start();
     Program &p = *fixture.program;
-    QVERIFY(fixture.capture([&] { p.overlay.widget()->close(); }));
+    QVERIFY(fixture.capture([&] { forms::widgetOf(p.overlay)->close(); }));
     QCOMPARE(p.snap.CaptureAccepted, Snap::False);
     QCOMPARE(p.snap.HasPicture, Snap::False);
     QCOMPARE(p.main.windowState(), forms::WindowState::Normal);
@@ -361,7 +363,7 @@ void CaptureTest::selectionTooLargeLeavesThePreviousPicture()
     Program &p = *fixture.program;
     QVERIFY(fixture.capture([&] { fixture.key(Qt::Key_Return); }));
     const QImage before = pictureOf(p);
-    const QSize windowBefore = p.main.widget()->size();
+    const QSize windowBefore = forms::widgetOf(p.main)->size();
     QVERIFY(fixture.capture([&] {
         // Far beyond anything a picture can hold: two million pixels each way.
         p.snap.SelX2 = 2000000;
@@ -370,9 +372,9 @@ void CaptureTest::selectionTooLargeLeavesThePreviousPicture()
         fixture.key(Qt::Key_Return);
     }));
     QCOMPARE(pictureOf(p), before);
-    QCOMPARE(p.main.picS.widget()->size(), before.size());
+    QCOMPARE(forms::widgetOf(p.main.picS)->size(), before.size());
     QCOMPARE(p.main.lblAfm.caption(), QStringLiteral(" 38 x 38"));
-    QCOMPARE(p.main.widget()->size(), windowBefore);
+    QCOMPARE(forms::widgetOf(p.main)->size(), windowBefore);
     QVERIFY(!QGuiApplication::overrideCursor());
 }
 
@@ -414,12 +416,12 @@ void CaptureTest::keyMoveRepaintsOnlyWhatChanged()
     qint64 afterKey = -1;
     QVERIFY(fixture.capture([&] {
         QTest::qWait(50);
-        p.overlay.pic.contentWidget()->installEventFilter(&meter);
+        forms::contentWidgetOf(p.overlay.pic)->installEventFilter(&meter);
         fixture.key(Qt::Key_Right, Qt::ControlModifier);
         QCoreApplication::processEvents();
         QTest::qWait(50);
         afterKey = meter.area;
-        p.overlay.pic.contentWidget()->removeEventFilter(&meter);
+        forms::contentWidgetOf(p.overlay.pic)->removeEventFilter(&meter);
         fixture.key(Qt::Key_Escape);
     }));
     // The old and new outlines, handles and readout: a few thousand pixels of 1.9 million.
@@ -518,7 +520,7 @@ void CaptureTest::wholeScreenPictureKeepsTheFrozenDesktopsMemory()
     QVERIFY(fixture.capture([&] {
         frozen = reinterpret_cast<quintptr>(p.overlay.pic.image().constBits());
         // The frame reaches one pixel beyond the point the drag started at.
-        WindowMouse mouse(p.overlay.widget());
+        WindowMouse mouse(forms::widgetOf(p.overlay));
         mouse.press(screen.bottomRight() - QPoint(1, 1));
         mouse.wait(30);
         mouse.move(screen.center());
@@ -587,7 +589,7 @@ void CaptureTest::unreadableDesktopIsReportedAndThePictureStays()
     }));
     const QImage first = pictureOf(p);
     const QString caption = p.main.lblAfm.caption();
-    const QSize windowSize = p.main.widget()->size();
+    const QSize windowSize = forms::widgetOf(p.main)->size();
     const qsizetype boxesBefore = fixture.boxes.size();
 
     platform::installScreenSource(std::make_unique<UnreadableScreen>(size, reason));
@@ -607,10 +609,10 @@ void CaptureTest::unreadableDesktopIsReportedAndThePictureStays()
     // As after ESC: the window is back, the picture and its size text are the earlier ones.
     QCOMPARE(p.snap.CaptureAccepted, Snap::False);
     QCOMPARE(p.main.windowState(), forms::WindowState::Normal);
-    QVERIFY(p.main.widget()->isVisible());
+    QVERIFY(forms::widgetOf(p.main)->isVisible());
     QCOMPARE(pictureOf(p), first);
     QCOMPARE(p.main.lblAfm.caption(), caption);
-    QCOMPARE(p.main.widget()->size(), windowSize);
+    QCOMPARE(forms::widgetOf(p.main)->size(), windowSize);
     QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(!p.capture.isRunning());
 
@@ -629,7 +631,7 @@ void CaptureTest::unreadableDesktopAtStartUpShowsNoBox()
     Program &p = *fixture.program;
     // The greeting only: the start-up run takes no picture, readable desktop or not.
     QCOMPARE(fixture.boxes.size(), 1);
-    QVERIFY(p.main.widget()->isVisible());
+    QVERIFY(forms::widgetOf(p.main)->isVisible());
     QCOMPARE(p.main.windowState(), forms::WindowState::Normal);
     QCOMPARE(p.snap.HasPicture, Snap::False);
 }
@@ -644,7 +646,7 @@ void CaptureTest::partOnAnotherOutputShowsAndHandsOnInput()
     Program &p = *fixture.program;
     QImage shown;
     QVERIFY(fixture.capture([&] {
-        forms::ScreenPart part(p.overlay, p.overlay.pic.widget());
+        forms::ScreenPart part(p.overlay, forms::widgetOf(p.overlay.pic));
         // pic stands one pixel up and to the left of the desktop's corner.
         part.showOn(QGuiApplication::primaryScreen(), QPoint(201, 101));
         QVERIFY(QTest::qWaitForWindowExposed(&part));
@@ -673,7 +675,7 @@ void CaptureTest::partShowsOnePicturePixelOnEachDevicePixel()
     const int ratio = qRound(QGuiApplication::primaryScreen()->devicePixelRatio());
     QImage shown;
     QVERIFY(fixture.capture([&] {
-        forms::ScreenPart part(p.overlay, p.overlay.pic.widget());
+        forms::ScreenPart part(p.overlay, forms::widgetOf(p.overlay.pic));
         part.showOn(QGuiApplication::primaryScreen(), QPoint(201, 101));
         QVERIFY(QTest::qWaitForWindowExposed(&part));
         shown = part.grab().toImage().convertToFormat(QImage::Format_RGB32);

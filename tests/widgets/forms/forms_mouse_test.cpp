@@ -1,5 +1,6 @@
 #include "ProbeForm.h"
 #include "WindowMouse.h"
+#include "forms/TestingWidgets.h"
 
 #include "forms/Screen.h"
 
@@ -35,7 +36,7 @@ void FormsMouseTest::pressOnAChildNeverReachesItsContainer()
     QFETCH(int, bit);
     ProbeForm form;
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    QVERIFY(QTest::qWaitForWindowExposed(forms::widgetOf(form)));
     int boxPresses = 0;
     QList<int> childButtons;
     QList<forms::Control *> focusedAtPress;
@@ -47,15 +48,15 @@ void FormsMouseTest::pressOnAChildNeverReachesItsContainer()
         });
     // Any button's press moves the focus, at once and before the press handler runs.
     form.first.setFocus();
-    QTest::mousePress(form.second.contentWidget(), button, {}, QPoint(2, 2));
+    QTest::mousePress(forms::contentWidgetOf(form.second), button, {}, QPoint(2, 2));
     QCOMPARE(form.activeControl(), &form.second);
-    QTest::mouseRelease(form.second.contentWidget(), button, {}, QPoint(2, 2));
+    QTest::mouseRelease(forms::contentWidgetOf(form.second), button, {}, QPoint(2, 2));
     // A press on the child's border line goes to the child too, which drops it, but it takes
     // the focus as well.
     form.first.setFocus();
-    QTest::mousePress(form.second.widget(), button, {}, QPoint(0, 0));
+    QTest::mousePress(forms::widgetOf(form.second), button, {}, QPoint(0, 0));
     QCOMPARE(form.activeControl(), &form.second);
-    QTest::mouseRelease(form.second.widget(), button, {}, QPoint(0, 0));
+    QTest::mouseRelease(forms::widgetOf(form.second), button, {}, QPoint(0, 0));
     QCOMPARE(childButtons, QList<int>({ bit }));
     QCOMPARE(focusedAtPress, QList<forms::Control *>({ &form.second }));
     QCOMPARE(boxPresses, 0);
@@ -89,7 +90,7 @@ void FormsMouseTest::secondPressOfAQuickPair()
     QFETCH(QStringList, events);
     ProbeForm form;
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    QVERIFY(QTest::qWaitForWindowExposed(forms::widgetOf(form)));
     QStringList seen;
     auto record = [&seen](const char *what) {
         return [&seen, what](int button, int, float x, float y) {
@@ -108,7 +109,7 @@ void FormsMouseTest::secondPressOfAQuickPair()
         connect(&form.box, &forms::PictureBox::doubleClicked, &form,
             [&seen] { seen << QStringLiteral("double"); });
     {
-        WindowMouse mouse(form.box.contentWidget());
+        WindowMouse mouse(forms::contentWidgetOf(form.box));
         mouse.click({ 30, 30 });
         mouse.wait(gap);
         mouse.press({ 31, 30 });

@@ -5,6 +5,7 @@
 #include "forms/MessageBox.h"
 #include "forms/Screen.h"
 #include "forms/ScrollBar.h"
+#include "forms/TestingWidgets.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -101,7 +102,7 @@ void FormsTest::sizeChangesRunResizeAtOnceAndNested()
     // run's own setHeight(1200) changed nothing and ran nothing.
     QCOMPARE(form.log, QStringList({ "resize 3630 x 1125", "resize 3630 x 1200" }));
     QCOMPARE(form.height(), 1200.0);
-    QCOMPARE(form.widget()->height(), (1200 - 405) / 15);
+    QCOMPARE(forms::widgetOf(form)->height(), (1200 - 405) / 15);
 }
 
 void FormsTest::settingTheSameSizeRunsNothing()
@@ -142,7 +143,7 @@ void FormsTest::outerSizeIncludesTheFrameModel()
     form.move(0, 0, width, height);
     QTEST(form.scaleWidth(), "scaleWidth");
     QTEST(form.scaleHeight(), "scaleHeight");
-    QTEST(form.widget()->size(), "pixels");
+    QTEST(forms::widgetOf(form)->size(), "pixels");
 }
 
 void FormsTest::valuesReadBackExactlyAsSet()
@@ -153,8 +154,8 @@ void FormsTest::valuesReadBackExactlyAsSet()
     QCOMPARE(form.width(), 10913.5);
     QCOMPARE(form.box.width(), 10813.5);
     // The widgets round to whole pixels: 10793.5 / 15 = 719.57 and 10813.5 / 15 = 720.9.
-    QCOMPARE(form.widget()->width(), 720);
-    QCOMPARE(form.box.widget()->width(), 721);
+    QCOMPARE(forms::widgetOf(form)->width(), 720);
+    QCOMPARE(forms::widgetOf(form.box)->width(), 721);
 }
 
 void FormsTest::windowStateChangesRunResize()
@@ -171,16 +172,16 @@ void FormsTest::windowStateChangesRunResize()
     QCOMPARE(form.log.size(), 1);
     form.setWindowState(WindowState::Normal);
     QCOMPARE(form.log.size(), 2);
-    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    QVERIFY(QTest::qWaitForWindowExposed(forms::widgetOf(form)));
 }
 
 void FormsTest::userResizeRunsTheSameHandler()
 {
     ProbeForm form;
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    QVERIFY(QTest::qWaitForWindowExposed(forms::widgetOf(form)));
     form.log.clear();
-    form.widget()->resize(200, 100);
+    forms::widgetOf(form)->resize(200, 100);
     QCOMPARE(form.log, QStringList({ "resize 3120 x 1905" }));
     QCOMPARE(form.scaleWidth(), 3000.0);
     QCOMPARE(form.scaleHeight(), 1500.0);
@@ -192,12 +193,12 @@ void FormsTest::withoutMaximiseButtonTheUserCannotMaximise()
     style.maxButton = false;
     ProbeForm form(style);
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    QVERIFY(QTest::qWaitForWindowExposed(forms::widgetOf(form)));
     form.log.clear();
     // As a window manager that draws the button regardless would do it.
-    form.widget()->setWindowState(Qt::WindowMaximized);
+    forms::widgetOf(form)->setWindowState(Qt::WindowMaximized);
     QCOMPARE(form.windowState(), WindowState::Normal);
-    QVERIFY(!(form.widget()->windowState() & Qt::WindowMaximized));
+    QVERIFY(!(forms::widgetOf(form)->windowState() & Qt::WindowMaximized));
     QVERIFY(form.log.isEmpty());
 }
 
@@ -210,8 +211,8 @@ void FormsTest::focusHandlersRunBeforeSetFocusReturns()
     QVERIFY(form.second.setFocus());
     QCOMPARE(form.log.mid(2), QStringList({ "first got", "first lost", "second got" }));
     // When Qt delivers the focus later it finds the control active already: nothing runs twice.
-    QVERIFY(QTest::qWaitForWindowActive(form.widget()));
-    QTRY_COMPARE(QApplication::focusWidget(), form.second.widget());
+    QVERIFY(QTest::qWaitForWindowActive(forms::widgetOf(form)));
+    QTRY_COMPARE(QApplication::focusWidget(), forms::widgetOf(form.second));
     QCOMPARE(form.log.mid(2), QStringList({ "first got", "first lost", "second got" }));
     QCOMPARE(form.activeControl(), &form.second);
 }
@@ -230,7 +231,7 @@ void FormsTest::activationThatHidesNeverReachesTheScreen()
 {
     ProbeForm form;
     ShowCounter counter;
-    form.widget()->installEventFilter(&counter);
+    forms::widgetOf(form)->installEventFilter(&counter);
     form.onActivate = [&form] { form.hide(); };
     form.show(ShowMode::Modal);
     QCOMPARE(form.log, QStringList({ "load", "activate" }));
@@ -244,14 +245,15 @@ void FormsTest::modalShowReturnsOnceHidden()
     ProbeForm form;
     bool visibleInside = false;
     QTimer::singleShot(0, &form, [&] {
-        visibleInside = form.isVisible() && form.widget()->isVisible() && form.isShowingModally();
+        visibleInside
+            = form.isVisible() && forms::widgetOf(form)->isVisible() && form.isShowingModally();
         form.hide();
     });
     form.show(ShowMode::Modal);
     QVERIFY(visibleInside);
     QVERIFY(!form.isVisible());
     QVERIFY(!form.isShowingModally());
-    QCOMPARE(form.widget()->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(forms::widgetOf(form)->windowModality(), Qt::ApplicationModal);
 }
 
 void FormsTest::keyPreviewSeesKeysBeforeTheFocusedControl_data()
@@ -280,10 +282,11 @@ void FormsTest::keyPreviewSeesKeysBeforeTheFocusedControl()
     QFETCH(int, modifiers);
     ProbeForm form(previewingStyle());
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    QVERIFY(QTest::qWaitForWindowExposed(forms::widgetOf(form)));
     form.second.setFocus();
     form.log.clear();
-    QTest::keyClick(form.widget()->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(
+        forms::widgetOf(form)->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QTEST(form.log, "expected");
 }
 
@@ -294,7 +297,7 @@ void FormsTest::tabFollowsTheTabOrderAtOnce()
     form.first.setFocus();
     form.log.clear();
     // Sent before the window is even active: the form moves the focus and runs the handlers.
-    QWindow *window = form.widget()->windowHandle();
+    QWindow *window = forms::widgetOf(form)->windowHandle();
     QTest::keyClick(window, Qt::Key_Tab);
     QCOMPARE(form.activeControl(), &form.second);
     QCOMPARE(form.log, QStringList({ "first lost", "second got" }));
@@ -307,8 +310,8 @@ void FormsTest::tabFollowsTheTabOrderAtOnce()
     QTest::keyClick(window, Qt::Key_Tab);
     QTest::keyClick(window, Qt::Key_Tab);
     QCOMPARE(form.activeControl(), &form.second);
-    QVERIFY(QTest::qWaitForWindowActive(form.widget()));
-    QTRY_COMPARE(QApplication::focusWidget(), form.second.widget());
+    QVERIFY(QTest::qWaitForWindowActive(forms::widgetOf(form)));
+    QTRY_COMPARE(QApplication::focusWidget(), forms::widgetOf(form.second));
     QCOMPARE(form.activeControl(), &form.second);
 }
 
@@ -326,18 +329,19 @@ void FormsTest::childrenAndMouseStartInsideTheBorder()
     QFETCH(int, border);
     ProbeForm form { forms::Form::Style(), forms::Appearance(look) };
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    QVERIFY(QTest::qWaitForWindowExposed(forms::widgetOf(form)));
     QCOMPARE(form.box.borderPixels(), border);
     // The box stands at (10, 10) pixels; its child at (0, 0) starts inside the border.
-    const QPoint childOrigin = form.first.widget()->mapTo(form.widget(), QPoint(0, 0));
+    const QPoint childOrigin
+        = forms::widgetOf(form.first)->mapTo(forms::widgetOf(form), QPoint(0, 0));
     QCOMPARE(childOrigin, QPoint(10 + border, 10 + border));
     QCOMPARE(form.box.scaleWidth(), 200.0 - 2 * border);
 
     QList<QPointF> presses;
     connect(&form.box, &forms::PictureBox::mouseDown, &form,
         [&presses](int, int, float x, float y) { presses << QPointF(x, y); });
-    QTest::mousePress(form.box.contentWidget(), Qt::LeftButton, {}, QPoint(25, 30));
-    QTest::mouseRelease(form.box.contentWidget(), Qt::LeftButton, {}, QPoint(25, 30));
+    QTest::mousePress(forms::contentWidgetOf(form.box), Qt::LeftButton, {}, QPoint(25, 30));
+    QTest::mouseRelease(forms::contentWidgetOf(form.box), Qt::LeftButton, {}, QPoint(25, 30));
     QCOMPARE(presses, QList<QPointF>({ QPointF(25, 30) }));
 }
 
@@ -349,8 +353,8 @@ void FormsTest::invertedShapeNeverEntersThePicture()
     form.second.setVisible(false);
     form.first.setVisible(false);
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
-    const QImage shown = form.box.contentWidget()->grab().toImage();
+    QVERIFY(QTest::qWaitForWindowExposed(forms::widgetOf(form)));
+    const QImage shown = forms::contentWidgetOf(form.box)->grab().toImage();
     // Outline 20..49 in both directions: white over black; inside and outside stay black.
     QCOMPARE(shown.pixelColor(20, 20), QColor(255, 255, 255));
     QCOMPARE(shown.pixelColor(49, 35), QColor(255, 255, 255));
@@ -360,7 +364,7 @@ void FormsTest::invertedShapeNeverEntersThePicture()
     QCOMPARE(form.box.image().pixelColor(20, 20), QColor(0, 0, 0));
     // Moved away, the picture underneath shows again unchanged.
     form.frame.move(100, 100);
-    const QImage after = form.box.contentWidget()->grab().toImage();
+    const QImage after = forms::contentWidgetOf(form.box)->grab().toImage();
     QCOMPARE(after.pixelColor(20, 20), QColor(0, 0, 0));
     QCOMPARE(after.pixelColor(100, 100), QColor(255, 255, 255));
 }
@@ -374,8 +378,8 @@ void FormsTest::dottedShapeInvertsEveryOtherPixel()
     form.second.setVisible(false);
     form.first.setVisible(false);
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
-    const QImage shown = form.box.contentWidget()->grab().toImage();
+    QVERIFY(QTest::qWaitForWindowExposed(forms::widgetOf(form)));
+    const QImage shown = forms::contentWidgetOf(form.box)->grab().toImage();
     // Along the top line, 20 to 49, every other pixel is inverted; the dots' phase is the
     // painter's, so only the alternation is checked.
     int inverted = 0;
@@ -401,9 +405,10 @@ void FormsTest::persistentImageSurvivesHidingAndShowing()
     form.show();
     form.hide();
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    QVERIFY(QTest::qWaitForWindowExposed(forms::widgetOf(form)));
     QCOMPARE(form.box.image().pixelColor(150, 160), QColor(1, 2, 3));
-    QCOMPARE(form.box.contentWidget()->grab().toImage().pixelColor(150, 160), QColor(1, 2, 3));
+    QCOMPARE(
+        forms::contentWidgetOf(form.box)->grab().toImage().pixelColor(150, 160), QColor(1, 2, 3));
 }
 
 void FormsTest::resizedImageKeepsWhatStillFits_data()
@@ -479,7 +484,7 @@ void FormsTest::formInstanceLoadsOnceAndUnloadsForGood()
     QCOMPARE(instance().loads, 1);
     QPointer<ProbeForm> first = &instance();
     // A close request that is not cancelled unloads the form.
-    first->widget()->close();
+    forms::widgetOf(*first)->close();
     QVERIFY(!instance.isLoaded());
     QTRY_VERIFY(first.isNull());
     instance().show();
@@ -501,9 +506,9 @@ void FormsTest::scrollBarReportsChangeAndScroll()
     connect(&bar, &forms::ScrollBar::scrolled, &form,
         [&] { events << QStringLiteral("scroll %1").arg(bar.value()); });
     bar.setValue(70000);
-    bar.bar()->setSliderDown(true);
-    bar.bar()->setSliderPosition(80000);
-    bar.bar()->setSliderDown(false);
+    forms::scrollBarOf(bar)->setSliderDown(true);
+    forms::scrollBarOf(bar)->setSliderPosition(80000);
+    forms::scrollBarOf(bar)->setSliderDown(false);
     bar.setMax(50000);
     QCOMPARE(
         events, QStringList({ "change 70000", "scroll 80000", "change 80000", "change 50000" }));

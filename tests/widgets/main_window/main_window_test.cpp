@@ -1,9 +1,10 @@
-#include "capture/Snap.h"
 #include "forms/Application.h"
 #include "forms/MessageBox.h"
 #include "forms/Screen.h"
-#include "forms/Units.h"
+#include "forms/TestingWidgets.h"
+#include "forms/WholeNumbers.h"
 #include "main_window/frmSnap.h"
+#include "snap/Snap.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -82,7 +83,7 @@ void MainWindowTest::cleanup()
 void MainWindowTest::loadWindow(frmSnap &form)
 {
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    QVERIFY(QTest::qWaitForWindowExposed(forms::widgetOf(form)));
 }
 
 void MainWindowTest::holdPicture(frmSnap &form, int width, int height)
@@ -125,7 +126,7 @@ void MainWindowTest::controlsStandWhereDefined()
     const auto *control = form.findChild<forms::Control *>(name);
     QVERIFY(control);
     // Within its container's client area: kadO's children start inside its sunken border.
-    QTEST(control->widget()->geometry(), "place");
+    QTEST(forms::widgetOf(*control)->geometry(), "place");
     QTEST(control->tabIndex(), "tabIndex");
     QTEST(control->isVisible(), "visible");
 }
@@ -175,7 +176,7 @@ void MainWindowTest::textsAreExact()
     QVERIFY(control);
     if (auto *button = qobject_cast<forms::CommandButton *>(control)) {
         QCOMPARE(button->caption(), caption);
-        const auto *widget = qobject_cast<QToolButton *>(button->widget());
+        const auto *widget = qobject_cast<QToolButton *>(forms::widgetOf(*button));
         QCOMPARE(widget->text(), caption);
         QCOMPARE(widget->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         // Each button shows its picture above the caption.
@@ -184,7 +185,7 @@ void MainWindowTest::textsAreExact()
         QCOMPARE(label->caption(), caption);
     }
     QTEST(control->toolTipText(), "toolTip");
-    QTEST(control->widget()->toolTip(), "toolTip");
+    QTEST(forms::widgetOf(*control)->toolTip(), "toolTip");
 }
 
 void MainWindowTest::greetingComesFirstAndIsWaitedFor()
@@ -194,7 +195,7 @@ void MainWindowTest::greetingComesFirstAndIsWaitedFor()
     double heightBeforeAnswer = 0;
     forms::setMessageBoxHandler([&](const forms::MessageBoxRequest &request) {
         m_boxes << request;
-        shownBeforeAnswer = form.widget()->isVisible();
+        shownBeforeAnswer = forms::widgetOf(form)->isVisible();
         heightBeforeAnswer = form.height();
         return forms::vbOK;
     });
@@ -215,26 +216,26 @@ void MainWindowTest::startsAtTheCompactSizeWithOnlyStartInView()
 {
     frmSnap form(m_snap);
     loadWindow(form);
-    QCOMPARE(form.widget()->windowTitle(), QStringLiteral("Kestrova"));
+    QCOMPARE(forms::widgetOf(form)->windowTitle(), QStringLiteral("Kestrova"));
     QCOMPARE(form.width(), 2655.0);
     QCOMPARE(form.height(), 1200.0);
     QCOMPARE(form.scaleWidth(), 2535.0);
     QCOMPARE(form.scaleHeight(), 795.0);
-    QCOMPARE(form.widget()->size(), QSize(169, 53));
+    QCOMPARE(forms::widgetOf(form)->size(), QSize(169, 53));
     QCOMPARE(form.windowState(), forms::WindowState::Normal);
 
-    const QRect client = form.widget()->rect();
+    const QRect client = forms::widgetOf(form)->rect();
     QStringList inView;
     for (const auto *control : form.findChildren<forms::Control *>()) {
-        QWidget *widget = control->widget();
-        if (widget && widget->parentWidget() == form.widget() && widget->isVisible()
+        QWidget *widget = forms::widgetOf(*control);
+        if (widget && widget->parentWidget() == forms::widgetOf(form) && widget->isVisible()
             && client.intersects(widget->geometry()))
             inView << control->name();
     }
     inView.sort();
     QCOMPARE(inView, QStringList({ "cmdStart", "lbl" }));
-    QVERIFY(client.contains(form.cmdStart.widget()->geometry()));
-    QVERIFY(client.contains(form.lbl.widget()->geometry()));
+    QVERIFY(client.contains(forms::widgetOf(form.cmdStart)->geometry()));
+    QVERIFY(client.contains(forms::widgetOf(form.lbl)->geometry()));
 }
 
 // The window system picks the icon size it needs for the title bar, the task bar or the window
@@ -242,7 +243,7 @@ void MainWindowTest::startsAtTheCompactSizeWithOnlyStartInView()
 void MainWindowTest::windowIconComesInEveryThemeSize()
 {
     frmSnap form(m_snap);
-    const QList<QSize> sizes = form.widget()->windowIcon().availableSizes();
+    const QList<QSize> sizes = forms::widgetOf(form)->windowIcon().availableSizes();
     QCOMPARE(sizes,
         QList<QSize>({ { 16, 16 }, { 24, 24 }, { 32, 32 }, { 48, 48 }, { 64, 64 }, { 128, 128 },
             { 256, 256 } }));
@@ -262,10 +263,10 @@ void MainWindowTest::compactSizeHoldsAgainstAnyResize()
     QFETCH(QSize, requested);
     frmSnap form(m_snap);
     loadWindow(form);
-    form.widget()->resize(requested);
+    forms::widgetOf(form)->resize(requested);
     QCOMPARE(form.width(), 2655.0);
     QCOMPARE(form.height(), 1200.0);
-    QCOMPARE(form.widget()->size(), QSize(169, 53));
+    QCOMPARE(forms::widgetOf(form)->size(), QSize(169, 53));
 }
 
 void MainWindowTest::pictureLayout_data()
@@ -294,14 +295,14 @@ void MainWindowTest::pictureLayout()
     QCOMPARE(form.kadO.height(), 2480.0);
     QTEST(form.HScroll.isVisible(), "horizontal");
     QTEST(form.VScroll.isVisible(), "vertical");
-    QTEST(form.kadI.widget()->size(), "viewport");
-    QCOMPARE(form.HScroll.widget()->isVisible(), form.HScroll.isVisible());
+    QTEST(forms::widgetOf(form.kadI)->size(), "viewport");
+    QCOMPARE(forms::widgetOf(form.HScroll)->isVisible(), form.HScroll.isVisible());
     if (form.HScroll.isVisible())
         QCOMPARE(form.HScroll.max(), whole(picture.width() * 15.0 - form.kadI.width() + 45));
     if (form.VScroll.isVisible())
         QCOMPARE(form.VScroll.max(), whole(picture.height() * 15.0 - form.kadI.height() + 45));
     // The picture is held at its pixel size.
-    QCOMPARE(form.picS.widget()->size(), picture);
+    QCOMPARE(forms::widgetOf(form.picS)->size(), picture);
 }
 
 void MainWindowTest::minimumsHoldWithAPicture()
@@ -310,10 +311,10 @@ void MainWindowTest::minimumsHoldWithAPicture()
     loadWindow(form);
     holdPicture(form, 50, 50);
     form.move(form.left(), form.top(), 2655, 4100);
-    form.widget()->resize(1, 1);
+    forms::widgetOf(form)->resize(1, 1);
     QCOMPARE(form.width(), 2415.0);
     QCOMPARE(form.height(), 2550.0);
-    form.widget()->resize(500, 400);
+    forms::widgetOf(form)->resize(500, 400);
     QCOMPARE(form.width(), 500 * 15.0 + 120);
     QCOMPARE(form.height(), 400 * 15.0 + 405);
     QCOMPARE(form.kadO.width(), 500 * 15.0 - 150);
@@ -346,13 +347,13 @@ void MainWindowTest::scrollBarsMoveThePicture()
     form.HScroll.setValue(300);
     QCOMPARE(form.picS.left(), -300.0);
     QCOMPARE(form.picS.top(), 0.0);
-    QCOMPARE(form.picS.widget()->pos(), QPoint(-20, 0));
+    QCOMPARE(forms::widgetOf(form.picS)->pos(), QPoint(-20, 0));
     form.VScroll.setValue(150);
     QCOMPARE(form.picS.top(), -150.0);
     QCOMPARE(form.picS.left(), -300.0);
 
     // Dragging the thumb moves the picture at every step, not only at the release.
-    QScrollBar *bar = form.HScroll.bar();
+    QScrollBar *bar = forms::scrollBarOf(form.HScroll);
     bar->setSliderDown(true);
     for (int value : { 400, 700, 1000 }) {
         bar->setSliderPosition(value);
@@ -363,14 +364,14 @@ void MainWindowTest::scrollBarsMoveThePicture()
 
     form.HScroll.setValue(0);
     form.VScroll.setValue(0);
-    QCOMPARE(form.picS.widget()->pos(), QPoint(0, 0));
+    QCOMPARE(forms::widgetOf(form.picS)->pos(), QPoint(0, 0));
 }
 
 void MainWindowTest::exitAndCloseEndTheProgram()
 {
     frmSnap form(m_snap);
     loadWindow(form);
-    form.widget()->close();
+    forms::widgetOf(form)->close();
     QCOMPARE(m_ends, 1);
     holdPicture(form, 10, 10);
     form.Command1.click();

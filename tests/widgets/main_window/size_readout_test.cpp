@@ -1,6 +1,7 @@
 #include "ProgramFixture.h"
 
-#include "forms/Units.h"
+#include "forms/TestingWidgets.h"
+#include "forms/WholeNumbers.h"
 
 #include <QtTest>
 
@@ -62,14 +63,14 @@ void SizeReadoutTest::wholeSizeIsReadable()
     const QRect label1 = main.Label1.pixelRect();
     const QRect readout = main.lblAfm.pixelRect();
     const QRect hint = main.Label2.pixelRect();
-    const QImage before = main.contentWidget()->grab().toImage();
+    const QImage before = forms::contentWidgetOf(main)->grab().toImage();
 
     const QString caption
         = forms::numberText(width) + QStringLiteral(" x") + forms::numberText(height);
     main.lblAfm.setCaption(caption);
     QApplication::processEvents();
     const QImage shown
-        = main.contentWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        = forms::contentWidgetOf(main)->grab().toImage().convertToFormat(QImage::Format_RGB32);
 
     // No label has moved, and the other two look as they did.
     QCOMPARE(main.Label1.pixelRect(), label1);

@@ -1,6 +1,7 @@
 #include "ProgramFixture.h"
 #include "ScriptedDialog.h"
 #include "SelectionKeys.h"
+#include "forms/TestingWidgets.h"
 
 #include "forms/CommonDialog.h"
 #include "forms/MessageBox.h"
@@ -177,7 +178,7 @@ void scrollToTheFarCorner(Program &program)
 void click(forms::CommandButton &button)
 {
     QVERIFY(button.isVisible());
-    QTest::mouseClick(button.widget(), Qt::LeftButton);
+    QTest::mouseClick(forms::widgetOf(button), Qt::LeftButton);
 }
 
 // The clipboard as another program would have left it: text, a link, rich text and a format of

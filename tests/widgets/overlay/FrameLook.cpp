@@ -1,5 +1,6 @@
 #include "FrameLook.h"
 
+#include "forms/TestingWidgets.h"
 #include "overlay/frmFullScr.h"
 
 #include <QWidget>
@@ -16,7 +17,7 @@ QRgb inverted(QRgb colour)
 QString FrameLook::row(const frmFullScr &overlay, const QImage &desktop, int y, int fromX, int toX)
 {
     const QRect stretch(fromX, y, toX - fromX, 1);
-    const QImage shown = overlay.pic.contentWidget()->grab(stretch).toImage();
+    const QImage shown = forms::contentWidgetOf(overlay.pic)->grab(stretch).toImage();
     int invertedPixels = 0;
     bool alternating = true;
     bool previous = false;

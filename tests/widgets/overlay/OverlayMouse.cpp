@@ -1,5 +1,6 @@
 #include "OverlayMouse.h"
 
+#include "forms/TestingWidgets.h"
 #include "overlay/frmFullScr.h"
 
 #include <QTest>
@@ -10,9 +11,12 @@ OverlayMouse::OverlayMouse(frmFullScr &overlay)
 {
 }
 
-QWidget *OverlayMouse::picture() const { return m_overlay.pic.contentWidget(); }
+QWidget *OverlayMouse::picture() const { return forms::contentWidgetOf(m_overlay.pic); }
 
-QWidget *OverlayMouse::handle(int index) const { return m_overlay.Node[index].contentWidget(); }
+QWidget *OverlayMouse::handle(int index) const
+{
+    return forms::contentWidgetOf(m_overlay.Node[index]);
+}
 
 QPoint OverlayMouse::onHandle(int index, QPoint at) const
 {

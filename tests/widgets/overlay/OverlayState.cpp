@@ -1,6 +1,7 @@
 #include "OverlayState.h"
 
 #include "app/Program.h"
+#include "forms/TestingWidgets.h"
 #include "overlay/FramePlacement.h"
 
 #include <QStringList>
@@ -15,8 +16,8 @@ QList<QPoint> OverlayState::marks(const Program &p)
 {
     QList<QPoint> places;
     for (int index = 0; index < 4; ++index)
-        places << p.overlay.Node[index].widget()->pos();
-    places << p.overlay.lblSize.widget()->pos();
+        places << forms::widgetOf(p.overlay.Node[index])->pos();
+    places << forms::widgetOf(p.overlay.lblSize)->pos();
     return places;
 }
 
@@ -41,7 +42,7 @@ QString OverlayState::settled(const Program &p)
         wrong << QStringLiteral("the frame is not on the selection");
     if (marks(p) != laidOutMarks(p))
         wrong << QStringLiteral("handles or readout are not on the corners");
-    if (o.pic.contentWidget()->cursor().shape() != Qt::CrossCursor)
+    if (forms::contentWidgetOf(o.pic)->cursor().shape() != Qt::CrossCursor)
         wrong << QStringLiteral("the pointer is not the cross");
     return wrong.join(QStringLiteral(", "));
 }

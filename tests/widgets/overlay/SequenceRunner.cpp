@@ -3,10 +3,11 @@
 #include "OverlayState.h"
 #include "ProgramFixture.h"
 #include "WindowMouse.h"
+#include "forms/TestingWidgets.h"
 
 #include "forms/MessageBox.h"
 #include "forms/PictureBox.h"
-#include "forms/Units.h"
+#include "forms/WholeNumbers.h"
 #include "overlay/frmFullScr.h"
 
 #include <QCoreApplication>
@@ -121,7 +122,7 @@ QPoint SequenceRunner::place(bool forPress)
         return { cx - 5 + static_cast<int>(below(10)), cy - 5 + static_cast<int>(below(10)) };
     }
     case 3: { // On the readout.
-        const QRect readout = p.overlay.lblSize.widget()->geometry();
+        const QRect readout = forms::widgetOf(p.overlay.lblSize)->geometry();
         return { between(readout.left(), readout.right()),
             between(readout.top(), readout.bottom()) };
     }
@@ -160,7 +161,7 @@ bool SequenceRunner::run(int captures, int perCapture)
 
 void SequenceRunner::oneCapture(int perCapture)
 {
-    m_mouse = std::make_unique<WindowMouse>(m_fixture.program->overlay.pic.contentWidget());
+    m_mouse = std::make_unique<WindowMouse>(forms::contentWidgetOf(m_fixture.program->overlay.pic));
     if (!check(QStringLiteral("when the overlay came up"))) {
         m_fixture.key(Qt::Key_Escape);
         return;
@@ -282,7 +283,7 @@ void SequenceRunner::anotherWindow()
     // no longer reach any widget, so a button held through such a window leaves nothing
     // to agree on.) Then the overlay is active again.
     note(QStringLiteral("another window takes the activation"));
-    QWidget *overlay = m_fixture.program->overlay.widget();
+    QWidget *overlay = forms::widgetOf(m_fixture.program->overlay);
     {
         QWidget other;
         other.setWindowModality(Qt::ApplicationModal);
@@ -362,10 +363,10 @@ QString SequenceRunner::disagreement() const
     // handle or readout lies over it; every other pixel shows the desktop.
     const QRect region(p.snap.SelX1, p.snap.SelY1, width, height);
     const QImage shown
-        = o.pic.contentWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QList<QRect> covered { o.lblSize.widget()->geometry() };
+        = forms::contentWidgetOf(o.pic)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QList<QRect> covered { forms::widgetOf(o.lblSize)->geometry() };
     for (int index = 0; index < 4; ++index)
-        covered << o.Node[index].widget()->geometry();
+        covered << forms::widgetOf(o.Node[index])->geometry();
     const QImage &desktop = m_fixture.desktop;
     const int columns = std::min(shown.width(), desktop.width());
     const int rows = std::min(shown.height(), desktop.height());

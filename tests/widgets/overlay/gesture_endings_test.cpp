@@ -2,6 +2,7 @@
 #include "OverlayState.h"
 #include "ProgramFixture.h"
 #include "WindowMouse.h"
+#include "forms/TestingWidgets.h"
 
 #include "overlay/frmFullScr.h"
 
@@ -100,7 +101,7 @@ void GestureEndingsTest::quickSecondPressIsNotLost()
     QString afterRelease;
     QVERIFY(fixture.capture([&] {
         OverlayMouse(p.overlay).drag(before);
-        WindowMouse mouse(p.overlay.pic.contentWidget());
+        WindowMouse mouse(forms::contentWidgetOf(p.overlay.pic));
         mouse.click(click, button);
         mouse.wait(gap);
         mouse.press(click, button);
@@ -214,13 +215,13 @@ void GestureEndingsTest::unseenReleaseEndsTheGesture()
             other.resize(50, 50);
             other.show();
             other.activateWindow();
-            QTRY_VERIFY(!p.overlay.widget()->isActiveWindow());
+            QTRY_VERIFY(!forms::widgetOf(p.overlay)->isActiveWindow());
         }
         afterEnd = OverlayState::settled(p);
         selectionAfterEnd = OverlayState::selection(p);
         // Plain pointer moves over the picture and the handle no longer drag anything.
-        QTest::mouseMove(p.overlay.pic.contentWidget(), { 300, 250 });
-        QTest::mouseMove(p.overlay.Node[2].contentWidget(), { 40, 30 });
+        QTest::mouseMove(forms::contentWidgetOf(p.overlay.pic), { 300, 250 });
+        QTest::mouseMove(forms::contentWidgetOf(p.overlay.Node[2]), { 40, 30 });
         afterMotion = OverlayState::selection(p);
         mouse.release({ 300, 250 });
         afterRelease = OverlayState::settled(p);

@@ -2,6 +2,7 @@
 #include "OverlayMouse.h"
 #include "OverlayState.h"
 #include "ProgramFixture.h"
+#include "forms/TestingWidgets.h"
 
 #include "overlay/frmFullScr.h"
 
@@ -287,7 +288,7 @@ void HandleMouseTest::keysDuringADrag()
         // Right moves the current corner 2 one pixel on and lays everything out, the held
         // handle included, with a solid frame.
         fixture.key(Qt::Key_Right);
-        handleAfterKey = p.overlay.Node[2].widget()->pos();
+        handleAfterKey = forms::widgetOf(p.overlay.Node[2])->pos();
         lineAfterKey = p.overlay.shpBox.borderStyle();
         frameAfterKey = p.overlay.shpBox.pixelRect();
         // The pointer has not moved: the next motion puts the corner back where it says.
@@ -329,7 +330,7 @@ void HandleMouseTest::releaseOnAHandleWithoutAPress()
         p.snap.SelY2 = 60;
         // Handle 1 of the first selection stands at (37, -1).
         QTest::mouseRelease(
-            p.overlay.Node[1].contentWidget(), button, Qt::NoModifier, QPoint(3, 3));
+            forms::contentWidgetOf(p.overlay.Node[1]), button, Qt::NoModifier, QPoint(3, 3));
         flagsClear = !p.overlay.NodeHeld && !p.overlay.DrawingBox && !p.overlay.MovingBox;
         frameAfter = p.overlay.shpBox.pixelRect();
         fixture.key(Qt::Key_Escape);

@@ -2,6 +2,7 @@
 #include "OverlayMouse.h"
 #include "OverlayState.h"
 #include "ProgramFixture.h"
+#include "forms/TestingWidgets.h"
 #include "support/PaintMeter.h"
 
 #include "overlay/frmFullScr.h"
@@ -18,7 +19,7 @@ const Path frameDraw { { 100, 100 }, { 140, 130 }, { 140, 130 } };
 
 Qt::CursorShape pointerOverPicture(const Program &p)
 {
-    return p.overlay.pic.contentWidget()->cursor().shape();
+    return forms::contentWidgetOf(p.overlay.pic)->cursor().shape();
 }
 
 } // namespace
@@ -177,7 +178,7 @@ void PictureMouseTest::pointerShowsTheMoveArrowOnlyWhileMoving()
         mouse.release(path.last());
         pointers << pointerOverPicture(p);
         for (int index = 0; index < 4; ++index)
-            handlePointers << p.overlay.Node[index].contentWidget()->cursor().shape();
+            handlePointers << forms::contentWidgetOf(p.overlay.Node[index])->cursor().shape();
         fixture.key(Qt::Key_Escape);
     }));
     QCOMPARE(pointers,
@@ -265,7 +266,7 @@ void PictureMouseTest::motionRepaintsOnlyTheOutlines()
             mouse.move({ 750, 550 });
         }
         QCoreApplication::processEvents();
-        p.overlay.pic.contentWidget()->installEventFilter(&meter);
+        forms::contentWidgetOf(p.overlay.pic)->installEventFilter(&meter);
         const QPoint from = moving ? QPoint(400, 300) : QPoint(750, 550);
         for (int i = 1; i <= motions; ++i) {
             mouse.move(from - QPoint(i, i));
@@ -277,7 +278,7 @@ void PictureMouseTest::motionRepaintsOnlyTheOutlines()
         mouse.release(from - QPoint(motions, motions));
         QCoreApplication::processEvents();
         releaseArea = meter.area;
-        p.overlay.pic.contentWidget()->removeEventFilter(&meter);
+        forms::contentWidgetOf(p.overlay.pic)->removeEventFilter(&meter);
         const QRect frame = p.overlay.shpBox.pixelRect();
         outline = 2 * (qint64(frame.width()) + frame.height());
         fixture.key(Qt::Key_Escape);
@@ -401,11 +402,11 @@ void PictureMouseTest::releaseWithoutAPressLaysTheFrameOut()
         // arrive without a press. The corners changed behind the frame's back.
         p.snap.SelX2 = 80;
         p.snap.SelY2 = 60;
-        QTest::mouseMove(p.overlay.pic.contentWidget(), QPoint(150, 150));
+        QTest::mouseMove(forms::contentWidgetOf(p.overlay.pic), QPoint(150, 150));
         afterMotion
             = p.overlay.DrawingBox || p.overlay.MovingBox ? QStringLiteral("flag set") : QString();
-        QTest::mouseRelease(
-            p.overlay.pic.contentWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 150));
+        QTest::mouseRelease(forms::contentWidgetOf(p.overlay.pic), Qt::LeftButton, Qt::NoModifier,
+            QPoint(150, 150));
         afterRelease = OverlayState::settled(p);
         frameAfterRelease = p.overlay.shpBox.pixelRect();
         fixture.key(Qt::Key_Return);
@@ -477,7 +478,7 @@ void PictureMouseTest::gestureCutShortDoesNotGoOnAtTheNextCapture()
     QString state;
     QVERIFY(fixture.capture([&] {
         before = OverlayState::selection(p);
-        QTest::mouseMove(p.overlay.pic.contentWidget(), QPoint(300, 250));
+        QTest::mouseMove(forms::contentWidgetOf(p.overlay.pic), QPoint(300, 250));
         after = OverlayState::selection(p);
         state = OverlayState::settled(p);
         fixture.key(Qt::Key_Escape);

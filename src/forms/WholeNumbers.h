@@ -6,8 +6,9 @@
 
 namespace forms {
 
-// The nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4), as the toolkit
-// converts a floating-point value to a 32-bit integer. Values beyond the 32-bit range are held at
+// The nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4): every conversion of
+// a coordinate or size to whole pixels rounds this way, so that the same value always lands on
+// the same pixel. Values beyond the 32-bit range are held at
 // its ends instead of wrapping.
 std::int32_t whole(double value);
 
