@@ -3,7 +3,7 @@
 // server's memory: once it owns the clipboard, and after a paste of the picture as PNG (xclip),
 // which makes it encode the picture. Then takes the clipboard and waits for the server to end.
 //
-//   tests/e2e/with-display -- build/bench/clipboard_server_bench
+//   tests/support/with-display -- build/bench/clipboard_server_bench
 //
 // It needs an X display (with-display makes a private one) and xclip.
 

@@ -1,6 +1,5 @@
 # The whole program as a user drives it on an X display, timed on the X protocol (XTEST input,
 # MapNotify on the root, pixel reads), with its memory in every state. run-end-to-end runs it.
-pkg_check_modules(XCB_XTEST IMPORTED_TARGET xcb xcb-xtest)
 if(TARGET PkgConfig::XCB_XTEST)
     add_executable(end_to_end_bench
         ${CMAKE_CURRENT_LIST_DIR}/end_to_end/main.cpp

@@ -11,12 +11,14 @@
 // before the next one. For comparison it also repaints the whole picture once.
 // Build with -DCMAKE_BUILD_TYPE=Release for figures that mean anything.
 
-#include "PaintMeter.h"
 #include "app/Program.h"
 #include "forms/MessageBox.h"
 #include "forms/Screen.h"
+#include "forms/TestingWidgets.h"
 #include "platform/Desktop.h"
 #include "platform/ImageScreenSource.h"
+#include "support/DesktopPattern.h"
+#include "support/PaintMeter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -52,17 +54,6 @@ struct Figures
     qint64 releaseNs = 0;
     qint64 releaseArea = 0;
 };
-
-QImage desktopPicture()
-{
-    QImage image(screenWidth, screenHeight, QImage::Format_RGB32);
-    for (int y = 0; y < screenHeight; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < screenWidth; ++x)
-            line[x] = qRgb(x % 256, y % 256, (x / 256) * 16 + y / 256);
-    }
-    return image;
-}
 
 // From 0 up to 1 and back to 0 again over `period` steps.
 double triangle(int step, int period)
@@ -137,7 +128,8 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
 
     forms::Screen::setTwipsPerPixel(15, 15);
-    platform::installScreenSource(std::make_unique<platform::ImageScreenSource>(desktopPicture()));
+    platform::installScreenSource(std::make_unique<platform::ImageScreenSource>(
+        DesktopPattern::image(QSize(screenWidth, screenHeight))));
     forms::setMessageBoxHandler([](const forms::MessageBoxRequest &) { return forms::vbOK; });
     Program program;
     program.start();
@@ -157,8 +149,8 @@ int main(int argc, char **argv)
             return;
         poll.stop();
         ran = true;
-        QWidget *pic = overlay.pic.contentWidget();
-        shownSize = overlay.widget()->size();
+        QWidget *pic = forms::contentWidgetOf(overlay.pic);
+        shownSize = forms::widgetOf(overlay)->size();
         QTest::qWait(50);
         PaintMeter meter;
         pic->installEventFilter(&meter);
@@ -203,7 +195,7 @@ int main(int argc, char **argv)
             Qt::LeftButton);
 
         // Its corner handle 2 dragged in towards the middle and out again.
-        QWidget *node = overlay.Node[2].contentWidget();
+        QWidget *node = forms::contentWidgetOf(overlay.Node[2]);
         const QPoint grip = node->mapTo(pic, QPoint(3, 3));
         QTest::mousePress(node, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
         handle = replay(
@@ -215,7 +207,7 @@ int main(int argc, char **argv)
             Qt::LeftButton);
 
         pic->removeEventFilter(&meter);
-        QTest::keyClick(overlay.widget()->windowHandle(), Qt::Key_Return);
+        QTest::keyClick(forms::widgetOf(overlay)->windowHandle(), Qt::Key_Return);
     });
     poll.start();
     program.capture.cmdStart_Click();

@@ -67,21 +67,16 @@ int main(int argc, char **argv)
     const int repetitions = setup->repetitions;
 
     const QImage picture = benchmarkPicture();
-    const QByteArray plainBytes(platform::encodeBitmap(picture).size(), 'x');
+    const QByteArray plainBytes(platform::bitmapFileSize(picture.width(), picture.height()), 'x');
     const QString bitmapName = QDir(folder).filePath(QStringLiteral("save_bitmap_bench.bmp"));
     const QString plainName = QDir(folder).filePath(QStringLiteral("save_bitmap_bench.bin"));
 
     std::vector<double> saveTimes;
     std::vector<double> plainTimes;
-    std::vector<double> encodeTimes;
     std::vector<double> syncedTimes;
     for (int i = 0; i < repetitions; ++i) {
         QElapsedTimer timer;
         timer.start();
-        const QByteArray encoded = platform::encodeBitmap(picture);
-        encodeTimes.push_back(bench::milliseconds(timer));
-
-        timer.restart();
         const platform::PlatformError error = platform::SavePicture(picture, bitmapName);
         saveTimes.push_back(bench::milliseconds(timer));
         if (error.failed()) {
@@ -121,7 +116,6 @@ int main(int argc, char **argv)
         static_cast<long long>(plainBytes.size()));
     std::printf("folder           %s\n", qPrintable(folder));
     std::printf("repetitions      %d (medians below)\n", repetitions);
-    std::printf("encodeBitmap     %8.2f ms\n", bench::median(encodeTimes));
     std::printf("SavePicture      %8.2f ms\n", save);
     std::printf("plain QFile      %8.2f ms\n", plain);
     std::printf("ratio            %8.2f   (SavePicture / plain QFile)\n", save / plain);

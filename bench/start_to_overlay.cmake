@@ -2,11 +2,8 @@
 # XTEST) to the moment the full-screen overlay is mapped, on the display it runs on. Run it
 # through the end-to-end display script, with the environment to measure:
 #
-#   KESTROVA_BINARY=build/src/app/kestrova tests/e2e/with-display --pattern [--compositor=picom]
+#   KESTROVA_BINARY=build/src/app/kestrova tests/support/with-display --pattern [--compositor=picom]
 #       [--wm=xfwm4] -- build/bench/start_to_overlay_bench [RUNS]
-if(TARGET kestrova_e2e_session)
-    pkg_check_modules(XCB_XTEST IMPORTED_TARGET xcb-xtest)
-endif()
 if(TARGET PkgConfig::XCB_XTEST)
     add_executable(start_to_overlay_bench ${CMAKE_CURRENT_LIST_DIR}/start_to_overlay.cpp)
     target_link_libraries(start_to_overlay_bench PRIVATE kestrova_e2e_session PkgConfig::XCB

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "capture/CaptureRun.h"
-#include "capture/Snap.h"
 #include "main_window/frmSnap.h"
 #include "output/CopyCommand.h"
 #include "output/SaveCommand.h"
 #include "overlay/frmFullScr.h"
 #include "preview/PreviewWindow.h"
+#include "snap/Snap.h"
 
 // The whole program: its windows, the shared selection state and the commands that join them.
 // Each window exists once and is known by its name; this is where they are created and where the

@@ -1,9 +1,8 @@
 #include "app/CommandLine.h"
 #include "app/DisplayOpening.h"
 #include "app/Program.h"
+#include "forms/ApplicationObject.h"
 #include "platform/ClipboardServer.h"
-
-#include <QApplication>
 
 int main(int argc, char *argv[])
 {
@@ -17,17 +16,9 @@ int main(int argc, char *argv[])
     if (commandLine.action() != CommandLine::Action::Run)
         return commandLine.answer();
 
-    // The program counts in device pixels, like the system it was written for: with Qt's
-    // scaling of logical pixels a pixel of the frozen desktop would no longer be a pixel of the
-    // screen, and a selection would not be exact.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     DisplayOpening opening;
-    QApplication application(argc, argv);
+    forms::ApplicationObject application(argc, argv);
     opening.release();
-    QApplication::setApplicationName(QStringLiteral("kestrova"));
-    // Only the program decides when it ends: a minimised main window may be hidden while the
-    // overlay is up, and hiding windows must never end the program.
-    QApplication::setQuitOnLastWindowClosed(false);
     Program program;
     program.start();
     return application.exec();

@@ -2,16 +2,16 @@
 
 #include "capture/ClearDesktopWait.h"
 #include "capture/GrabDesktop.h"
-#include "capture/Snap.h"
 #include "forms/Application.h"
 #include "forms/MessageBox.h"
 #include "forms/Screen.h"
-#include "forms/Units.h"
+#include "forms/WholeNumbers.h"
 #include "main_window/frmSnap.h"
 #include "overlay/frmFullScr.h"
 #include "platform/Desktop.h"
 #include "platform/WindowSystem.h"
 #include "preview/PreviewWindow.h"
+#include "snap/Snap.h"
 
 #include <QRect>
 

@@ -57,8 +57,6 @@ public:
     // One look at the screen: the area as it shows now, `elapsedMs` after the minimising.
     Verdict look(const QImage &now, std::int64_t elapsedMs, Mapping mapping);
 
-    // The longest pause between two changes of the area seen so far.
-    std::int64_t longestPauseMs() const { return m_longestPause; }
     // How long the area must stay unchanged now.
     std::int64_t settleMs() const;
 

@@ -10,7 +10,7 @@ namespace forms {
 CommandButton::CommandButton(Container &container, const QString &name, const Geometry &geometry)
     : Control(container, name, geometry)
 {
-    m_button = new QToolButton(container.contentWidget());
+    m_button = new QToolButton(parentWidgetFor(container));
     m_button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_button->setAutoRaise(false);
     m_button->setAutoFillBackground(true);

@@ -42,12 +42,6 @@ void Container::shapeChanged(const QRegion &before, const QRegion &after)
         widget->update(before.united(after));
 }
 
-void Container::paintShapes(QPainter &painter, const QRegion &area) const
-{
-    for (const Shape *shape : m_shapes)
-        shape->paint(painter, area);
-}
-
 void Container::paintShapes(QImage &pixels, QPoint origin) const
 {
     for (const Shape *shape : m_shapes)

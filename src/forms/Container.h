@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/Types.h"
+#include "forms/PropertyValues.h"
 
 #include <QPoint>
 #include <QRegion>
@@ -9,7 +9,6 @@
 
 class QImage;
 class QWidget;
-class QPainter;
 
 namespace forms {
 
@@ -24,8 +23,6 @@ public:
     virtual ~Container() = default;
 
     virtual Form &form() = 0;
-    // The widget whose top-left corner is the container's client origin.
-    virtual QWidget *contentWidget() const = 0;
     virtual ScaleMode scaleMode() const = 0;
 
     // Container units to pixels and back.
@@ -39,14 +36,20 @@ public:
     void removeShape(Shape *shape);
     // A shape changed: repaint only what it covered before and covers now.
     void shapeChanged(const QRegion &before, const QRegion &after);
-    void paintShapes(QPainter &painter, const QRegion &area) const;
-    // The same into pixels composed off the screen: `pixels` holds the client area's pixels
-    // from `origin` on, in QImage::Format_RGB32.
+    // Paints the shapes into pixels composed off the screen: `pixels` holds the client area's
+    // pixels from `origin` on, in QImage::Format_RGB32.
     void paintShapes(QImage &pixels, QPoint origin) const;
     // The pixels inside `area` that some shape shows.
     QRegion shapesIn(const QRect &area) const;
 
+protected:
+    // The widget whose top-left corner is the container's client origin.
+    virtual QWidget *contentWidget() const = 0;
+
 private:
+    friend class Control;
+    friend struct TestingWidgets;
+
     std::vector<Shape *> m_shapes;
 };
 

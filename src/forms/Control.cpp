@@ -2,7 +2,7 @@
 
 #include "forms/Container.h"
 #include "forms/Form.h"
-#include "forms/Units.h"
+#include "forms/WholeNumbers.h"
 
 #include <QWidget>
 
@@ -154,10 +154,14 @@ void Control::applyVisibility()
     if (!m_widget)
         return;
     // A control that loses its visibility while it has the focus gives the focus back to the
-    // form, as the toolkit does: no hidden control keeps receiving keys.
+    // form: no hidden control keeps receiving keys.
     m_widget->setVisible(m_visible);
     if (!m_visible && form().activeControl() == this)
         form().setActiveControl(nullptr);
 }
+
+QWidget *Control::widget() const { return m_widget; }
+
+QWidget *Control::parentWidgetFor(const Container &container) { return container.contentWidget(); }
 
 } // namespace forms

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/MousePointer.h"
-#include "forms/Types.h"
+#include "forms/PropertyValues.h"
 
 #include <QColor>
 #include <QObject>
@@ -9,7 +9,7 @@
 #include <QRect>
 #include <QString>
 
-#include <QWidget>
+class QWidget;
 
 namespace forms {
 
@@ -65,8 +65,6 @@ public:
     bool setFocus();
     bool takesFocus() const;
 
-    // The widget that shows the control, or nullptr for a windowless control.
-    QWidget *widget() const { return m_widget; }
     // The control's place in whole pixels of its container's client area.
     QRect pixelRect() const;
 
@@ -80,12 +78,19 @@ protected:
     // Subclasses create their widget as a child of the container's content widget and hand it
     // over here, once, from their constructor.
     void attachWidget(QWidget *widget, bool takesFocus);
+    static QWidget *parentWidgetFor(const Container &container);
+    // The widget that shows the control, or nullptr for a windowless control. Only the forms
+    // layer works with widgets; the program sees the control's properties.
+    QWidget *widget() const;
 
     virtual void applyGeometry();
     virtual void applyVisibility();
     virtual void applyColors() { }
 
 private:
+    friend class Form;
+    friend struct TestingWidgets;
+
     Container &m_container;
     QString m_name;
     Geometry m_geometry;

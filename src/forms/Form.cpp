@@ -6,7 +6,7 @@
 #include "forms/KeyPreviewFilter.h"
 #include "forms/Screen.h"
 #include "forms/ScreenPart.h"
-#include "forms/Units.h"
+#include "forms/WholeNumbers.h"
 #include "platform/Desktop.h"
 #include "platform/RepeatedExposeFilter.h"
 #include "platform/WindowSystem.h"
@@ -608,5 +608,7 @@ Form::InputPause::~InputPause()
             form->grabInput();
     }
 }
+
+void Form::setSpanningControl(const Control &control) { m_spanning = control.widget(); }
 
 } // namespace forms

@@ -3,7 +3,7 @@
 #include "forms/Container.h"
 #include "forms/FrameInsets.h"
 #include "forms/MousePointer.h"
-#include "forms/Types.h"
+#include "forms/PropertyValues.h"
 
 #include <QColor>
 #include <QIcon>
@@ -64,7 +64,6 @@ public:
 
     // Container.
     Form &form() override { return *this; }
-    QWidget *contentWidget() const override;
     ScaleMode scaleMode() const override { return m_style.scaleMode; }
 
     // Runs Form_Load once; showing a form that is not loaded loads it first.
@@ -123,9 +122,8 @@ public:
     // The control whose widget spans the whole desktop on a full-screen form. Where one window
     // cannot span several outputs, the form shows the parts of it that lie on the other
     // outputs in windows of their own, which hand their input on to the form.
-    void setSpanningWidget(QWidget *widget) { m_spanning = widget; }
+    void setSpanningControl(const Control &control);
     Control *activeControl() const { return m_activeControl; }
-    QWidget *widget() const;
 
     // Bookkeeping for the controls on this form.
     void registerControl(Control *control);
@@ -167,9 +165,17 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    QWidget *contentWidget() const override;
+
 private:
     friend class FormWidget;
     friend class KeyPreviewFilter;
+    friend class Control;
+    friend class ScreenPart;
+    friend struct TestingWidgets;
+
+    // The form's window.
+    QWidget *widget() const;
 
     // The form whose window is `window`, if any.
     static Form *formOfWindow(const QObject *window);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "forms/Types.h"
+#include "forms/PropertyValues.h"
 
 namespace forms {
 
-// The fixed frame that a window's outer size includes, in twips. The program reasons about its
-// windows' outer sizes as the system it was laid out on reported them; the real window manager's
+// The fixed frame that a window's outer size includes, in twips. The program's size rules and
+// layouts count with these outer sizes, so they must not depend on the window manager; the real
 // decoration may differ, but the client area on screen is always exactly the modelled one.
 struct FrameInsets
 {

@@ -10,7 +10,7 @@ namespace forms {
 Image::Image(Container &container, const QString &name, const Geometry &geometry)
     : Control(container, name, geometry)
 {
-    m_view = new ImageWidget(*this, container.contentWidget());
+    m_view = new ImageWidget(*this, parentWidgetFor(container));
     attachWidget(m_view, false);
 }
 

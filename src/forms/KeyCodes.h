@@ -5,9 +5,10 @@
 
 namespace forms {
 
-// The key handlers take the codes of the system the program was written for: virtual-key codes
-// for key-down events, a shift state with 1 Shift, 2 Ctrl and 4 Alt, and character codes for
-// typed characters. These functions translate Qt's keys onto them.
+// The forms' key handlers take numeric key codes, so that a handler can compare a code against a
+// range (Page Up 33 to Print Screen 44 are the overlay's move keys): virtual-key codes for
+// key-down events, a shift state with 1 Shift, 2 Ctrl and 4 Alt, and character codes for typed
+// characters. These functions translate Qt's keys onto them.
 namespace KeyCode {
     inline constexpr int Back = 8;
     inline constexpr int Tab = 9;

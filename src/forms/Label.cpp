@@ -16,7 +16,7 @@ Label::Label(
     Container &container, const QString &name, const Geometry &geometry, const Style &style)
     : Control(container, name, geometry)
 {
-    m_label = new QLabel(container.contentWidget());
+    m_label = new QLabel(parentWidgetFor(container));
     m_label->setAutoFillBackground(true);
     m_label->setWordWrap(true);
     m_label->setTextFormat(Qt::PlainText);

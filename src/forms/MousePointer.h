@@ -6,7 +6,7 @@
 
 namespace forms {
 
-// Mouse pointers by the toolkit's values.
+// Mouse pointers, numbered as the forms' MousePointer property stores them.
 enum class MousePointer {
     Default = 0,
     Cross = 2,

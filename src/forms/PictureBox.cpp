@@ -3,11 +3,11 @@
 #include "forms/Colors.h"
 #include "forms/PictureBoxClient.h"
 #include "forms/PictureBoxFrame.h"
+#include "platform/PixelCopy.h"
 
 #include <QMetaMethod>
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace forms {
@@ -17,7 +17,7 @@ PictureBox::PictureBox(
     : Control(container, name, geometry)
     , m_style(style)
 {
-    m_frame = new PictureBoxFrame(*this, container.contentWidget());
+    m_frame = new PictureBoxFrame(*this, parentWidgetFor(container));
     m_client = new PictureBoxClient(*this, m_frame);
     m_surface = std::make_unique<platform::ImageSurface>(
         platform::ImageSurface::ImageAccess([this] { return &persistentImage(); }),
@@ -154,11 +154,8 @@ QImage &PictureBox::persistentImage() const
         return m_image; // Too large to allocate: the box keeps the image it had.
     next.fill(backColor());
     if (!m_image.isNull()) {
-        const int columns = std::min(m_image.width(), next.width());
-        const int rows = std::min(m_image.height(), next.height());
-        const auto bytes = static_cast<std::size_t>(columns) * 4;
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(next.scanLine(y), m_image.constScanLine(y), bytes);
+        const QRect kept = m_image.rect().intersected(next.rect());
+        platform::copyPixels(m_image, kept, next, QPoint(0, 0));
     }
     m_image = std::move(next);
     return m_image;

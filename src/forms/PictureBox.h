@@ -38,7 +38,6 @@ public:
 
     // Container.
     Form &form() override { return Control::form(); }
-    QWidget *contentWidget() const override;
     ScaleMode scaleMode() const override { return m_style.scaleMode; }
 
     const Style &style() const { return m_style; }
@@ -82,13 +81,13 @@ public:
     bool handlesDoubleClick() const;
 
 signals:
-    void clicked();
     void doubleClicked();
     void mouseDown(int button, int shift, float x, float y);
     void mouseMove(int button, int shift, float x, float y);
     void mouseUp(int button, int shift, float x, float y);
 
 protected:
+    QWidget *contentWidget() const override;
     void applyGeometry() override;
     void applyColors() override;
 

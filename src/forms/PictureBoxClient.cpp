@@ -2,13 +2,13 @@
 
 #include "forms/KeyCodes.h"
 #include "forms/PictureBox.h"
+#include "platform/PixelCopy.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
-#include <cstring>
 
 namespace forms {
 
@@ -69,7 +69,6 @@ void PictureBoxClient::paintEvent(QPaintEvent *event)
         painter.fillRect(part, m_box.backColor());
     if (!m_box.m_picture.isNull())
         painter.drawImage(QPoint(0, 0), m_box.m_picture);
-    m_box.paintShapes(painter, area);
 }
 
 void PictureBoxClient::paintPlain(QPainter &painter, const QRect &piece) const
@@ -119,11 +118,7 @@ void PictureBoxClient::copyPixels(const QImage &from, const QRect &area, QImage 
         converting.drawImage(at, from, area);
         return;
     }
-    const auto bytes = static_cast<std::size_t>(area.width()) * 4;
-    for (int row = 0; row < area.height(); ++row) {
-        std::memcpy(to.scanLine(at.y() + row) + at.x() * 4,
-            from.constScanLine(area.y() + row) + area.x() * 4, bytes);
-    }
+    platform::copyPixels(from, area, to, at);
 }
 
 float PictureBoxClient::unitX(const QMouseEvent *event) const
@@ -159,8 +154,6 @@ void PictureBoxClient::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     emit m_box.mouseUp(mouseButtonBits(event->button()), shiftState(event->modifiers()),
         unitX(event), unitY(event));
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit m_box.clicked();
 }
 
 void PictureBoxClient::mouseDoubleClickEvent(QMouseEvent *event)

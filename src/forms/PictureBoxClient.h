@@ -10,7 +10,8 @@ class PictureBox;
 
 // The client area of a picture box: it shows the persistent image (or the picture), the shapes
 // drawn on it, and reports the mouse in the box's own unit. Qt's implicit grab sends every move
-// and the release after a press here, also outside the widget, as the toolkit's capture does.
+// and the release after a press here, also outside the widget, so that a drag that leaves the
+// box is still the box's.
 class PictureBoxClient : public QWidget
 {
     Q_OBJECT
@@ -37,7 +38,7 @@ private:
     PictureBox &m_box;
 };
 
-// The toolkit's mouse button bits: 1 left, 2 right, 4 middle.
+// The mouse handlers' button bits: 1 left, 2 right, 4 middle.
 int mouseButtonBits(Qt::MouseButtons buttons);
 
 } // namespace forms

@@ -6,9 +6,9 @@ namespace forms {
 
 class PictureBox;
 
-// The outer widget of a picture box: its border line. Presses on the border are taken and
-// dropped, so that they never reach the control underneath, as on the original toolkit, where the
-// border is not part of the control's client area.
+// The outer widget of a picture box: its border line. The border is not part of the box's client
+// area, so the box reports no mouse event there; presses on it are taken and dropped, so that
+// they never reach the control underneath either.
 class PictureBoxFrame : public QWidget
 {
     Q_OBJECT

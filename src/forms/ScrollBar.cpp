@@ -11,7 +11,7 @@ ScrollBar::ScrollBar(
     : Control(container, name, geometry)
 {
     m_bar = new QScrollBar(orientation == Orientation::Horizontal ? Qt::Horizontal : Qt::Vertical,
-        container.contentWidget());
+        parentWidgetFor(container));
     connect(m_bar, &QScrollBar::valueChanged, this, [this] {
         if (m_bar->isSliderDown())
             emit scrolled();
@@ -34,11 +34,7 @@ int ScrollBar::value() const { return m_bar->value(); }
 
 void ScrollBar::setValue(int value) { m_bar->setValue(value); }
 
-int ScrollBar::smallChange() const { return m_bar->singleStep(); }
-
 void ScrollBar::setSmallChange(int step) { m_bar->setSingleStep(step); }
-
-int ScrollBar::largeChange() const { return m_bar->pageStep(); }
 
 void ScrollBar::setLargeChange(int step) { m_bar->setPageStep(step); }
 

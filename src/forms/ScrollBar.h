@@ -25,18 +25,16 @@ public:
     void setMax(int max);
     int value() const;
     void setValue(int value);
-    int smallChange() const;
     void setSmallChange(int step);
-    int largeChange() const;
     void setLargeChange(int step);
-
-    QScrollBar *bar() const { return m_bar; }
 
 signals:
     void changed();
     void scrolled();
 
 private:
+    friend struct TestingWidgets;
+
     QScrollBar *m_bar = nullptr;
 };
 

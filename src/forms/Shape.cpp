@@ -2,7 +2,7 @@
 
 #include "forms/Container.h"
 
-#include <QPainter>
+#include <QImage>
 
 #include <algorithm>
 
@@ -58,25 +58,6 @@ QRegion Shape::outline() const
         return QRegion(box);
     QRegion ring(box);
     return ring.subtracted(QRegion(box.adjusted(line, line, -line, -line)));
-}
-
-void Shape::paint(QPainter &painter, const QRegion &area) const
-{
-    const QRegion visible = m_shown.intersected(area);
-    if (visible.isEmpty())
-        return;
-    painter.save();
-    painter.setClipRegion(visible);
-    QBrush brush(m_drawMode == DrawMode::Invert ? QColor(Qt::white) : foreColor(),
-        m_border == Border::Dot ? Qt::Dense4Pattern : Qt::SolidPattern);
-    if (m_drawMode == DrawMode::Invert) {
-        // Exclusive-or with white inverts each colour component; a dotted line inverts every
-        // other pixel and leaves the rest alone.
-        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    }
-    for (const QRect &part : m_shown)
-        painter.fillRect(part, brush);
-    painter.restore();
 }
 
 void Shape::paint(QImage &pixels, QPoint origin) const

@@ -5,7 +5,6 @@
 #include <QRegion>
 
 class QImage;
-class QPainter;
 
 namespace forms {
 
@@ -26,18 +25,15 @@ public:
 
     Border borderStyle() const { return m_border; }
     void setBorderStyle(Border border);
-    int borderWidth() const { return m_borderWidth; }
     void setBorderWidth(int width);
-    DrawMode drawMode() const { return m_drawMode; }
     void setDrawMode(DrawMode mode);
 
     // The pixels of the outline in the container's client coordinates.
     QRegion outline() const;
     // The outline as it is on the screen now.
     const QRegion &shownRegion() const { return m_shown; }
-    void paint(QPainter &painter, const QRegion &area) const;
-    // The same into pixels composed off the screen, which hold the container's client area from
-    // `origin` on in QImage::Format_RGB32: the same pixels change as on the screen.
+    // Paints the outline into pixels composed off the screen, which hold the container's client
+    // area from `origin` on in QImage::Format_RGB32.
     void paint(QImage &pixels, QPoint origin) const;
 
 protected:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/Types.h"
+#include "forms/PropertyValues.h"
 
 namespace main_window {
 

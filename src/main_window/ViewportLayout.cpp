@@ -1,6 +1,6 @@
 #include "main_window/ViewportLayout.h"
 
-#include "forms/Units.h"
+#include "forms/WholeNumbers.h"
 
 namespace main_window {
 

@@ -1,12 +1,12 @@
 #include "main_window/frmSnap.h"
 
-#include "capture/Snap.h"
 #include "forms/Application.h"
 #include "forms/Colors.h"
 #include "forms/MessageBox.h"
 #include "main_window/SizeRule.h"
 #include "main_window/ViewportLayout.h"
 #include "resources/Resources.h"
+#include "snap/Snap.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -112,15 +112,15 @@ frmSnap::frmSnap(Snap &snap)
     setIcon(programIcon());
 
     defineButton(Command1, 12, false, QStringLiteral("退出"), QString(),
-        QStringLiteral(":/kestrova/exit.xpm"));
+        QString::fromLatin1(Resources::exitPicture));
     defineButton(cmdCopy, 2, false, QStringLiteral("复制"), QStringLiteral("复制抓取的图片"),
-        QStringLiteral(":/kestrova/copy.xpm"));
+        QString::fromLatin1(Resources::copyPicture));
     defineButton(cmdSave, 1, false, QStringLiteral("保存"),
         QStringLiteral(
             "将抓取的图象保存为BMP文件格式（您可以将保存后的BMP图象转换为其他图象格式）"),
-        QStringLiteral(":/kestrova/save.xpm"));
+        QString::fromLatin1(Resources::savePicture));
     defineButton(cmdStart, 0, true, QStringLiteral("开始"), QStringLiteral("开始进行抓取"),
-        QStringLiteral(":/kestrova/start.xpm"));
+        QString::fromLatin1(Resources::startPicture));
 
     kadO.setTabIndex(4);
     kadO.setBackColor(steelBlue);

@@ -1,36 +1,33 @@
 #include "overlay/FramePlacement.h"
 
-#include "forms/Units.h"
-
-#include <cstdlib>
+#include "forms/WholeNumbers.h"
+#include "overlay/CornerValues.h"
+#include "overlay/HandleFields.h"
 
 namespace overlay {
 
 namespace {
     constexpr int handleOffset = 5;
 
-    std::int32_t span(std::int32_t from, std::int32_t to)
+    QPoint handleAt(const Snap &selection, int index)
     {
-        return held(std::llabs(std::int64_t(to) - from) + 1);
-    }
-
-    QPoint handleAt(std::int32_t x, std::int32_t y)
-    {
-        return QPoint(held(std::int64_t(x) - handleOffset), held(std::int64_t(y) - handleOffset));
+        const HandleFields &handle = *HandleFields::of(index);
+        return QPoint(saturatedTo32Bits(std::int64_t(selection.*handle.x) - handleOffset),
+            saturatedTo32Bits(std::int64_t(selection.*handle.y) - handleOffset));
     }
 } // namespace
 
-FramePlacement FramePlacement::of(const Corners &corners, QSize handleSize)
+FramePlacement FramePlacement::of(const Snap &selection, QSize handleSize)
 {
     FramePlacement placement;
-    placement.handles = { handleAt(corners.x1, corners.y1), handleAt(corners.x2, corners.y1),
-        handleAt(corners.x2, corners.y2), handleAt(corners.x1, corners.y2) };
-    placement.width = span(corners.x1, corners.x2);
-    placement.height = span(corners.y1, corners.y2);
-    placement.frameOrigin = QPoint(corners.x1, corners.y1);
+    for (int index = 0; index < int(placement.handles.size()); ++index)
+        placement.handles[std::size_t(index)] = handleAt(selection, index);
+    placement.width = span(selection.SelX1, selection.SelX2);
+    placement.height = span(selection.SelY1, selection.SelY2);
+    placement.frameOrigin = QPoint(selection.SelX1, selection.SelY1);
     const QPoint handle2 = placement.handles[2];
-    placement.readout = QPoint(held(std::int64_t(handle2.x()) + handleSize.width()),
-        held(std::int64_t(handle2.y()) + handleSize.height()));
+    placement.readout = QPoint(saturatedTo32Bits(std::int64_t(handle2.x()) + handleSize.width()),
+        saturatedTo32Bits(std::int64_t(handle2.y()) + handleSize.height()));
     placement.caption = sizeCaption(placement.width, placement.height);
     return placement;
 }

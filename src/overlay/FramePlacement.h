@@ -1,6 +1,6 @@
 #pragma once
 
-#include "overlay/Corners.h"
+#include "snap/Snap.h"
 
 #include <QPoint>
 #include <QSize>
@@ -16,17 +16,18 @@ namespace overlay {
 // its corner point, and the readout's top-left corner is the bottom-right corner of handle 2.
 struct FramePlacement
 {
-    // The handles' top-left corners: 0 at (x1, y1), 1 at (x2, y1), 2 at (x2, y2), 3 at (x1, y2).
+    // The handles' top-left corners, each 5 pixels up and left of the corner its handle stands
+    // on (see HandleFields).
     std::array<QPoint, 4> handles;
     // The frame starts at corner 1 whatever the order of the corners, and covers the region that
-    // a capture takes: |x2 - x1| + 1 by |y2 - y1| + 1 pixels.
+    // a capture takes: the span between the corners on each axis.
     QPoint frameOrigin;
     std::int32_t width = 0;
     std::int32_t height = 0;
     QPoint readout;
     QString caption;
 
-    static FramePlacement of(const Corners &corners, QSize handleSize);
+    static FramePlacement of(const Snap &selection, QSize handleSize);
 };
 
 // The readout's text: " 120 x 45 " for 120 by 45 pixels.

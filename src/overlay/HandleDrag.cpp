@@ -1,8 +1,7 @@
 #include "overlay/HandleDrag.h"
 
-#include "forms/Units.h"
-
-#include <cstdlib>
+#include "forms/WholeNumbers.h"
+#include "overlay/HandleFields.h"
 
 using forms::whole;
 
@@ -17,37 +16,15 @@ namespace {
 
 } // namespace
 
-void HandleDrag::follow(int index, double left, double top, float x, float y, Corners &corners)
+void HandleDrag::follow(int index, double left, double top, float x, float y, Snap &selection)
 {
-    const double corner1X = left + x;
-    const double corner1Y = top + y;
-    const double corner2X = left + x + corner2Reach;
-    const double corner2Y = top + y + corner2Reach;
-    switch (index) {
-    case 0:
-        corners.x1 = whole(corner1X);
-        corners.y1 = whole(corner1Y);
-        break;
-    case 1:
-        corners.x2 = whole(corner2X);
-        corners.y1 = whole(corner1Y);
-        break;
-    case 2:
-        corners.x2 = whole(corner2X);
-        corners.y2 = whole(corner2Y);
-        break;
-    case 3:
-        corners.x1 = whole(corner1X);
-        corners.y2 = whole(corner2Y);
-        break;
-    default:
-        break;
-    }
-}
-
-std::int32_t HandleDrag::span(std::int32_t from, std::int32_t to)
-{
-    return held(std::llabs(std::int64_t(to) - from) + 1);
+    const HandleFields *handle = HandleFields::of(index);
+    if (!handle)
+        return;
+    const double reachX = handle->x == &Snap::SelX2 ? corner2Reach : 0;
+    const double reachY = handle->y == &Snap::SelY2 ? corner2Reach : 0;
+    selection.*handle->x = whole(left + x + reachX);
+    selection.*handle->y = whole(top + y + reachY);
 }
 
 } // namespace overlay

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "overlay/Corners.h"
-
-#include <cstdint>
+#include "snap/Snap.h"
 
 namespace overlay {
 
@@ -12,19 +10,11 @@ namespace overlay {
 // handle was grabbed. Nothing is clamped or put in order.
 struct HandleDrag
 {
-    // Sets the corner values that handle `index` drags for the pointer at (x, y), measured
-    // inside the border of the handle whose outer top-left corner stands at (left, top):
-    //
-    //   handle 0: x1 and y1     handle 1: x2 and y1
-    //   handle 2: x2 and y2     handle 3: x1 and y2
-    //
-    // Corner 1 values take the handle's place plus the pointer's position, corner 2 values six
-    // pixels more; an index outside 0 to 3 drags nothing.
-    static void follow(int index, double left, double top, float x, float y, Corners &corners);
-
-    // The frame's size along one axis while a corner is dragged: |to - from| + 1, the size it
-    // keeps after the release.
-    static std::int32_t span(std::int32_t from, std::int32_t to);
+    // Sets the corner values that handle `index` drags (its own column and row, see
+    // HandleFields) for the pointer at (x, y), measured inside the border of the handle whose
+    // outer top-left corner stands at (left, top). Corner 1 values take the handle's place plus the
+    // pointer's position, corner 2 values six pixels more; an index outside 0 to 3 drags nothing.
+    static void follow(int index, double left, double top, float x, float y, Snap &selection);
 };
 
 } // namespace overlay

@@ -1,6 +1,8 @@
 #include "overlay/KeyMove.h"
 
 #include "forms/KeyCodes.h"
+#include "overlay/CornerValues.h"
+#include "overlay/HandleFields.h"
 
 namespace overlay {
 
@@ -37,7 +39,7 @@ namespace {
         }
     }
 
-    void shift(std::int32_t &value, int by) { value = held(std::int64_t(value) + by); }
+    void shift(std::int32_t &value, int by) { value = saturatedTo32Bits(std::int64_t(value) + by); }
 
 } // namespace
 
@@ -46,50 +48,21 @@ bool KeyMove::isMoveKey(int keyCode)
     return keyCode >= forms::KeyCode::PageUp && keyCode <= forms::KeyCode::Snapshot;
 }
 
-void KeyMove::apply(int keyCode, int shiftState, int currentNode, Corners &corners)
+void KeyMove::apply(int keyCode, int shiftState, int currentNode, Snap &selection)
 {
-    if (!isMoveKey(keyCode))
+    const HandleFields *handle = HandleFields::of(currentNode);
+    if (!isMoveKey(keyCode) || !handle)
         return;
     const int size = (shiftState == 1 || shiftState == 3) ? 10 : 1;
     const Step unit = direction(keyCode);
     const int dx = unit.dx * size;
     const int dy = unit.dy * size;
-    const bool wholeFrame = shiftState >= 2;
-    switch (currentNode) {
-    case 0:
-        shift(corners.x1, dx);
-        shift(corners.y1, dy);
-        if (wholeFrame) {
-            shift(corners.x2, dx);
-            shift(corners.y2, dy);
-        }
-        break;
-    case 1:
-        shift(corners.x2, dx);
-        shift(corners.y1, dy);
-        if (wholeFrame) {
-            shift(corners.x1, dx);
-            shift(corners.y2, dy);
-        }
-        break;
-    case 2:
-        shift(corners.x2, dx);
-        shift(corners.y2, dy);
-        if (wholeFrame) {
-            shift(corners.x1, dx);
-            shift(corners.y1, dy);
-        }
-        break;
-    case 3:
-        shift(corners.x1, dx);
-        shift(corners.y2, dy);
-        if (wholeFrame) {
-            shift(corners.x2, dx);
-            shift(corners.y1, dy);
-        }
-        break;
-    default:
-        break;
+    shift(selection.*handle->x, dx);
+    shift(selection.*handle->y, dy);
+    // With Ctrl or Alt the opposite corner goes the same way, so the whole frame moves.
+    if (shiftState >= 2) {
+        shift(selection.*handle->oppositeX, dx);
+        shift(selection.*handle->oppositeY, dy);
     }
 }
 

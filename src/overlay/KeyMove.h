@@ -1,6 +1,6 @@
 #pragma once
 
-#include "overlay/Corners.h"
+#include "snap/Snap.h"
 
 namespace overlay {
 
@@ -14,9 +14,9 @@ struct KeyMove
     // lays the frame out again, also the four that move nothing.
     static bool isMoveKey(int keyCode);
 
-    // Applies the key's move to the corners for the current handle `currentNode` (0 to 3; any
-    // other value moves nothing).
-    static void apply(int keyCode, int shift, int currentNode, Corners &corners);
+    // Applies the key's move to the selection's corners for the current handle `currentNode`
+    // (0 to 3; any other value moves nothing).
+    static void apply(int keyCode, int shift, int currentNode, Snap &selection);
 };
 
 } // namespace overlay

@@ -1,6 +1,7 @@
 #include "overlay/RubberBand.h"
 
-#include "forms/Units.h"
+#include "forms/WholeNumbers.h"
+#include "overlay/CornerValues.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -32,72 +33,72 @@ namespace {
 
     // One axis at the release of a new frame: the order and the minimum size. Returns the size
     // that the minimum leaves, which decides whether the release was a click.
-    std::int64_t finishAxis(std::int32_t &corner1, std::int32_t &corner2, double pointer)
+    std::int32_t finishAxis(std::int32_t &corner1, std::int32_t &corner2, double pointer)
     {
         if (corner1 > corner2) {
             corner2 = corner1;
             corner1 = whole(std::floor(pointer));
         }
-        std::int64_t size = std::llabs(std::int64_t(corner2) - corner1) + 1;
-        if (size < 2) {
-            size = 2;
-            corner2 = held(std::int64_t(corner1) + 2);
-        }
-        return size;
+        const std::int32_t size = span(corner1, corner2);
+        if (size >= 2)
+            return size;
+        corner2 = saturatedTo32Bits(std::int64_t(corner1) + 2);
+        return 2;
     }
 
 } // namespace
 
-bool RubberBand::isInside(const Corners &corners, float x, float y)
+bool RubberBand::isInside(const Snap &selection, float x, float y)
 {
     // Compared as double values: a float would lose the low bits of corners far off the screen.
     const double px = x;
     const double py = y;
-    return corners.x1 < px && px < corners.x2 && corners.y1 < py && py < corners.y2;
+    return selection.SelX1 < px && px < selection.SelX2 && selection.SelY1 < py
+        && py < selection.SelY2;
 }
 
-Corners RubberBand::started(float x, float y)
+void RubberBand::start(Snap &selection, float x, float y)
 {
-    return { whole(x), whole(y), whole(double(x) + 1), whole(double(y) + 1) };
+    selection.SelX1 = whole(x);
+    selection.SelY1 = whole(y);
+    selection.SelX2 = whole(double(x) + 1);
+    selection.SelY2 = whole(double(y) + 1);
 }
 
-void RubberBand::follow(Corners &corners, forms::Geometry &frame, float x, float y)
+void RubberBand::follow(Snap &selection, forms::Geometry &frame, float x, float y)
 {
-    if (followAxis(corners.x1, corners.x2, x))
-        frame.left = corners.x1;
-    if (followAxis(corners.y1, corners.y2, y))
-        frame.top = corners.y1;
-    frame.width = distance(corners.x1, corners.x2);
-    frame.height = distance(corners.y1, corners.y2);
+    if (followAxis(selection.SelX1, selection.SelX2, x))
+        frame.left = selection.SelX1;
+    if (followAxis(selection.SelY1, selection.SelY2, y))
+        frame.top = selection.SelY1;
+    frame.width = distance(selection.SelX1, selection.SelX2);
+    frame.height = distance(selection.SelY1, selection.SelY2);
 }
 
-void RubberBand::carry(forms::Geometry &frame, const Corners &corners, double dx, double dy)
+void RubberBand::carry(forms::Geometry &frame, const Snap &selection, double dx, double dy)
 {
-    frame.left = corners.x1 + dx;
-    frame.top = corners.y1 + dy;
+    frame.left = selection.SelX1 + dx;
+    frame.top = selection.SelY1 + dy;
 }
 
-void RubberBand::finish(Corners &corners, float x, float y)
+void RubberBand::finish(Snap &selection, float x, float y)
 {
-    const std::int64_t width = finishAxis(corners.x1, corners.x2, x);
-    const std::int64_t height = finishAxis(corners.y1, corners.y2, y);
+    const std::int32_t width = finishAxis(selection.SelX1, selection.SelX2, x);
+    const std::int32_t height = finishAxis(selection.SelY1, selection.SelY2, y);
     if (width == 2 && height == 2) {
-        corners.x1 = whole(x - clickBefore);
-        corners.x2 = whole(x + clickAfter);
-        corners.y1 = whole(y - clickBefore);
-        corners.y2 = whole(y + clickAfter);
+        selection.SelX1 = whole(x - clickBefore);
+        selection.SelX2 = whole(x + clickAfter);
+        selection.SelY1 = whole(y - clickBefore);
+        selection.SelY2 = whole(y + clickAfter);
     }
 }
 
-Corners RubberBand::moved(const Corners &corners, double dx, double dy)
+void RubberBand::move(Snap &selection, double dx, double dy)
 {
-    return { whole(corners.x1 + dx), whole(corners.y1 + dy), whole(corners.x2 + dx),
-        whole(corners.y2 + dy) };
-}
-
-std::int32_t RubberBand::distance(std::int32_t from, std::int32_t to)
-{
-    return held(std::llabs(std::int64_t(to) - from));
+    selection.SelX1 = whole(selection.SelX1 + dx);
+    selection.SelY1 = whole(selection.SelY1 + dy);
+    selection.SelX2 = whole(selection.SelX2 + dx);
+    selection.SelY2 = whole(selection.SelY2 + dy);
 }
 
 } // namespace overlay

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "forms/Types.h"
-#include "overlay/Corners.h"
-
-#include <cstdint>
+#include "forms/PropertyValues.h"
+#include "snap/Snap.h"
 
 namespace overlay {
 
@@ -20,36 +18,33 @@ struct RubberBand
     // Whether a press at (x, y) picks the whole frame up: strictly between corner 1 and corner 2
     // on both axes. A press on the frame's line starts a new frame, and so does every press while
     // the corners are crossed or share a column or row.
-    static bool isInside(const Corners &corners, float x, float y);
+    static bool isInside(const Snap &selection, float x, float y);
 
-    // The corners of a new frame started by a press at (x, y): corner 1 at the pointer, corner 2
-    // one pixel beyond it.
-    static Corners started(float x, float y);
+    // Starts a new frame at a press at (x, y): corner 1 at the pointer, corner 2 one pixel
+    // beyond it.
+    static void start(Snap &selection, float x, float y);
 
     // One motion while a new frame is drawn. On each axis the corner nearer the pointer moves to
     // it, corner 2 on a tie, so that a big jump towards the middle of a wide frame moves the
     // nearer edge and not always the same one. The frame's left and top follow corner 1 when it
     // moves; its width and height become the plain distances between the corners, one pixel less
     // than the frame the release leaves.
-    static void follow(Corners &corners, forms::Geometry &frame, float x, float y);
+    static void follow(Snap &selection, forms::Geometry &frame, float x, float y);
 
     // The frame's place while the whole frame is carried by (dx, dy) from where it was picked
     // up: corner 1 moved by the pointer's way, the size unchanged. The corners themselves move
     // only at the release.
-    static void carry(forms::Geometry &frame, const Corners &corners, double dx, double dy);
+    static void carry(forms::Geometry &frame, const Snap &selection, double dx, double dy);
 
     // The release of a new frame at (x, y). On each axis, corners that keys crossed during the
     // draw are put back in order with corner 1 at the pointer (rounded down), and corners that
     // keys left on the same column or row are set two apart. A frame that then spans two by two
     // pixels - a click, or a drag of a single pixel - becomes the 36 x 36 square around the
     // release point.
-    static void finish(Corners &corners, float x, float y);
+    static void finish(Snap &selection, float x, float y);
 
-    // The corners of a frame carried by (dx, dy), as the release of a move leaves them.
-    static Corners moved(const Corners &corners, double dx, double dy);
-
-    // The plain distance between two corner values, |to - from|.
-    static std::int32_t distance(std::int32_t from, std::int32_t to);
+    // Moves the corners by (dx, dy), as the release of a carried frame leaves them.
+    static void move(Snap &selection, double dx, double dy);
 };
 
 } // namespace overlay

@@ -1,19 +1,18 @@
 #include "overlay/frmFullScr.h"
 
-#include "capture/Snap.h"
 #include "forms/Application.h"
 #include "forms/Colors.h"
 #include "forms/KeyCodes.h"
 #include "forms/MessageBox.h"
 #include "forms/Screen.h"
-#include "forms/Units.h"
+#include "forms/WholeNumbers.h"
 #include "main_window/frmSnap.h"
+#include "overlay/CornerValues.h"
 #include "overlay/FramePlacement.h"
 #include "overlay/HandleDrag.h"
 #include "overlay/KeyMove.h"
 #include "overlay/RubberBand.h"
-
-#include <cstdlib>
+#include "snap/Snap.h"
 
 using forms::Alignment;
 using forms::ControlBorder;
@@ -71,7 +70,7 @@ frmFullScr::frmFullScr(Snap &snap, frmSnap &main)
     setCaption(QStringLiteral("Kestrova"));
     setBackColor(systemColor(SystemColor::ButtonFace));
     // The frozen desktop spans every output, also where each needs a window of its own.
-    setSpanningWidget(pic.widget());
+    setSpanningControl(pic);
 
     pic.setTabIndex(0);
     pic.setBackColor(systemColor(SystemColor::WindowBackground));
@@ -138,8 +137,8 @@ void frmFullScr::Form_Load()
     // The pixel just right of and below the frame, not its last pixel.
     m_snap.SelX2 = whole(shpBox.width() + shpBox.left());
     m_snap.SelY2 = whole(shpBox.height() + shpBox.top());
-    m_snap.SelWidth = std::abs(m_snap.SelX2 - m_snap.SelX1) + 1;
-    m_snap.SelHeight = std::abs(m_snap.SelY2 - m_snap.SelY1) + 1;
+    m_snap.SelWidth = overlay::span(m_snap.SelX1, m_snap.SelX2);
+    m_snap.SelHeight = overlay::span(m_snap.SelY1, m_snap.SelY2);
     Node[0].setMousePointer(MousePointer::SizeNWSE);
     Node[2].setMousePointer(MousePointer::SizeNWSE);
     Node[1].setMousePointer(MousePointer::SizeNESW);
@@ -170,7 +169,7 @@ void frmFullScr::PlaceFrame()
 {
     const forms::PictureBox &corner2 = Node[2];
     const overlay::FramePlacement place = overlay::FramePlacement::of(
-        corners(), QSize(whole(corner2.width()), whole(corner2.height())));
+        m_snap, QSize(whole(corner2.width()), whole(corner2.height())));
     for (int index = 0; index < Node.count(); ++index)
         Node[index].move(place.handles[index].x(), place.handles[index].y());
     m_snap.SelWidth = place.width;
@@ -189,9 +188,7 @@ void frmFullScr::PlaceFrame()
 void frmFullScr::Form_KeyDown(int &KeyCode, int Shift)
 {
     if (overlay::KeyMove::isMoveKey(KeyCode)) {
-        overlay::Corners moved = corners();
-        overlay::KeyMove::apply(KeyCode, Shift, CurNode, moved);
-        setCorners(moved);
+        overlay::KeyMove::apply(KeyCode, Shift, CurNode, m_snap);
         PlaceFrame();
     } else if (KeyCode == forms::KeyCode::F1) {
         // The box takes the mouse: a button released while it is up never reaches the overlay.
@@ -247,10 +244,10 @@ void frmFullScr::pic_MouseDown(int Button, int Shift, float X, float Y)
     m_pointerX = X;
     m_pointerY = Y;
     shpBox.setBorderStyle(forms::Shape::Border::Dot);
-    if (!overlay::RubberBand::isInside(corners(), X, Y)) {
+    if (!overlay::RubberBand::isInside(m_snap, X, Y)) {
         // A new frame at the pointer. The handles and the readout stay at the old frame until
         // the release.
-        setCorners(overlay::RubberBand::started(X, Y));
+        overlay::RubberBand::start(m_snap, X, Y);
         m_snap.SelWidth = 1;
         m_snap.SelHeight = 1;
         shpBox.move(m_snap.SelX1, m_snap.SelY1, m_snap.SelWidth, m_snap.SelHeight);
@@ -277,18 +274,16 @@ void frmFullScr::pic_MouseMove(int Button, int Shift, float X, float Y)
         return;
     forms::Geometry frame { shpBox.left(), shpBox.top(), shpBox.width(), shpBox.height() };
     if (DrawingBox) {
-        overlay::Corners drawn = corners();
-        overlay::RubberBand::follow(drawn, frame, X, Y);
-        setCorners(drawn);
+        overlay::RubberBand::follow(m_snap, frame, X, Y);
         // Plain distances while drawing; the release adds the last pixel.
-        m_snap.SelWidth = overlay::RubberBand::distance(m_snap.SelX1, m_snap.SelX2);
-        m_snap.SelHeight = overlay::RubberBand::distance(m_snap.SelY1, m_snap.SelY2);
+        m_snap.SelWidth = overlay::distance(m_snap.SelX1, m_snap.SelX2);
+        m_snap.SelHeight = overlay::distance(m_snap.SelY1, m_snap.SelY2);
     }
     if (MovingBox) {
         MoveLastX = X;
         MoveLastY = Y;
         overlay::RubberBand::carry(
-            frame, corners(), double(MoveLastX) - MoveStartX, double(MoveLastY) - MoveStartY);
+            frame, m_snap, double(MoveLastX) - MoveStartX, double(MoveLastY) - MoveStartY);
     }
     // Only the frame follows the pointer, in one step, so that each motion repaints just the
     // strips of its old and new outline; the handles and the readout move at the release.
@@ -334,11 +329,10 @@ void frmFullScr::Node_MouseMove(int Index, int Button, int Shift, float X, float
     // The handle does not follow the drag, so its place and the pointer's position inside it
     // give the pointer's place on the picture.
     const forms::PictureBox &node = Node[Index];
-    overlay::Corners dragged = corners();
-    overlay::HandleDrag::follow(Index, node.left(), node.top(), X, Y, dragged);
-    setCorners(dragged);
-    m_snap.SelWidth = overlay::HandleDrag::span(m_snap.SelX1, m_snap.SelX2);
-    m_snap.SelHeight = overlay::HandleDrag::span(m_snap.SelY1, m_snap.SelY2);
+    overlay::HandleDrag::follow(Index, node.left(), node.top(), X, Y, m_snap);
+    // While a corner is dragged the frame has the size it keeps after the release.
+    m_snap.SelWidth = overlay::span(m_snap.SelX1, m_snap.SelX2);
+    m_snap.SelHeight = overlay::span(m_snap.SelY1, m_snap.SelY2);
     shpBox.move(m_snap.SelX1, m_snap.SelY1, m_snap.SelWidth, m_snap.SelHeight);
 }
 
@@ -356,16 +350,14 @@ void frmFullScr::Node_MouseUp(int Index, int Button, int Shift, float X, float Y
 
 void frmFullScr::finishDrawing(float X, float Y)
 {
-    overlay::Corners drawn = corners();
-    overlay::RubberBand::finish(drawn, X, Y);
-    setCorners(drawn);
+    overlay::RubberBand::finish(m_snap, X, Y);
     // PlaceFrame gives SelWidth and SelHeight their final values.
     DrawingBox = false;
 }
 
 void frmFullScr::finishMoving(double dx, double dy)
 {
-    setCorners(overlay::RubberBand::moved(corners(), dx, dy));
+    overlay::RubberBand::move(m_snap, dx, dy);
     MoveLastX = 0;
     MoveLastY = 0;
     MovingBox = false;
@@ -400,17 +392,4 @@ void frmFullScr::endGestureWhereShown()
         PlaceFrame();
     }
     NodeHeld = false;
-}
-
-overlay::Corners frmFullScr::corners() const
-{
-    return { m_snap.SelX1, m_snap.SelY1, m_snap.SelX2, m_snap.SelY2 };
-}
-
-void frmFullScr::setCorners(const overlay::Corners &corners)
-{
-    m_snap.SelX1 = corners.x1;
-    m_snap.SelY1 = corners.y1;
-    m_snap.SelX2 = corners.x2;
-    m_snap.SelY2 = corners.y2;
 }

@@ -5,7 +5,6 @@
 #include "forms/Label.h"
 #include "forms/PictureBox.h"
 #include "forms/Shape.h"
-#include "overlay/Corners.h"
 
 #include <QString>
 
@@ -73,8 +72,6 @@ private:
     // ENTER and ESC end a gesture first, keeping the selection that the frame shows.
     void endGestureWhereShown();
 
-    overlay::Corners corners() const;
-    void setCorners(const overlay::Corners &corners);
     void leave(std::int16_t accepted);
 
     // Where the picture last saw the pointer, for a release that never comes.

@@ -18,7 +18,7 @@ namespace {
     constexpr int headerBytes = fileHeaderBytes + infoHeaderBytes;
     constexpr quint16 bitsPerPixel = 24;
     constexpr quint32 uncompressed = 0; // BI_RGB
-    // 72 dots per inch, the resolution Windows writes for screen pictures.
+    // 72 dots per inch: a screen picture has no physical size, and this is the customary value.
     constexpr qint32 pixelsPerMetre = 2835;
 
     // The file header records the file's size in 32 bits.
@@ -74,24 +74,6 @@ namespace {
     }
 
 } // namespace
-
-QByteArray encodeBitmap(const QImage &picture)
-{
-    const QImage rows = thirtyTwoBit(picture);
-    if (rows.isNull() || !fitsBitmap(rows.width(), rows.height()))
-        return {};
-    const int width = rows.width();
-    const int height = rows.height();
-    const qsizetype rowBytes = BitmapRowPacker::rowBytes(width);
-
-    QByteArray file(headerBytes + rowBytes * height, Qt::Uninitialized);
-    uchar *data = reinterpret_cast<uchar *>(file.data());
-    writeHeaders(data, width, height);
-    uchar *out = data + headerBytes;
-    for (int y = height - 1; y >= 0; --y, out += rowBytes)
-        BitmapRowPacker::packRow(reinterpret_cast<const QRgb *>(rows.constScanLine(y)), out, width);
-    return file;
-}
 
 qint64 bitmapFileSize(int width, int height)
 {

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QByteArray>
 #include <QImage>
 
 namespace platform {
 
 class FileOutput;
 
-// Encodes `picture` as an uncompressed Windows bitmap: a bottom-up 24-bit file with the 14-byte
-// file header and the 40-byte info header, rows padded to four bytes.
-QByteArray encodeBitmap(const QImage &picture);
+// An uncompressed Windows bitmap: a bottom-up 24-bit file with the 14-byte file header and the
+// 40-byte info header, rows padded to four bytes.
 
 // The size of the bitmap file of a `width` x `height` picture; 0 where no bitmap can hold it
 // (the file header records the size in 32 bits).

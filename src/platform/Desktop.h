@@ -8,9 +8,10 @@
 
 namespace platform {
 
-// Stand-ins for the few USER and GDI calls that read the screen. A window handle names the
-// desktop; a device context is a Surface. Results are returned as the calls do on Windows, and
-// the program, like the calls' usual callers, is free to ignore them.
+// The few calls with which the capture reads the screen: a window handle names the desktop, a
+// device context is a Surface, and a pixel copy goes from one surface to another. Each call
+// returns whether it did its work; the capture needs only the copy's answer, and
+// screenReadFailure() gives the reason when it is false.
 
 struct HWND
 {

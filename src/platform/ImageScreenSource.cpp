@@ -1,6 +1,6 @@
 #include "platform/ImageScreenSource.h"
 
-#include <cstring>
+#include "platform/PixelCopy.h"
 
 namespace platform {
 
@@ -16,12 +16,7 @@ bool ImageScreenSource::read(const QRect &area, QImage &target, QPoint at)
     if (area.isEmpty() || !m_desktop.rect().contains(area)
         || !target.rect().contains(QRect(at, area.size())) || target.depth() != 32)
         return false;
-    constexpr qsizetype pixelBytes = 4;
-    const qsizetype rowBytes = qsizetype(area.width()) * pixelBytes;
-    for (int row = 0; row < area.height(); ++row) {
-        std::memcpy(target.scanLine(at.y() + row) + at.x() * pixelBytes,
-            m_desktop.constScanLine(area.y() + row) + area.x() * pixelBytes, std::size_t(rowBytes));
-    }
+    copyPixels(m_desktop, area, target, at);
     return true;
 }
 

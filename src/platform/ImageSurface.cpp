@@ -1,8 +1,9 @@
 #include "platform/ImageSurface.h"
 
+#include "platform/PixelCopy.h"
+
 #include <QPainter>
 
-#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -44,26 +45,9 @@ bool ImageSurface::readInto(const QRect &area, QImage &target, QPoint at)
         return true;
     }
 
-    const qsizetype pixelBytes = image->depth() / 8;
-    const qsizetype rowBytes = qsizetype(area.width()) * pixelBytes;
-    if (&target == image) {
-        // A copy within one picture may overlap itself. Rows are taken in the order that reads
-        // each source row before it is overwritten, and memmove copes with overlap inside a row.
-        const bool upwards = at.y() > area.y();
-        for (int i = 0; i < area.height(); ++i) {
-            const int row = upwards ? area.height() - 1 - i : i;
-            uchar *line = target.scanLine(at.y() + row);
-            const uchar *from = target.constScanLine(area.y() + row) + area.x() * pixelBytes;
-            std::memmove(line + at.x() * pixelBytes, from, std::size_t(rowBytes));
-        }
-        return true;
-    }
-
-    const QImage &source = *image;
-    for (int row = 0; row < area.height(); ++row) {
-        std::memcpy(target.scanLine(at.y() + row) + at.x() * pixelBytes,
-            source.constScanLine(area.y() + row) + area.x() * pixelBytes, std::size_t(rowBytes));
-    }
+    // A copy within one picture may overlap itself; the copy reads every pixel before it
+    // writes over it.
+    copyPixels(*image, area, target, at);
     return true;
 }
 

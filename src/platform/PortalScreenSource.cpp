@@ -1,5 +1,6 @@
 #include "platform/PortalScreenSource.h"
 
+#include "platform/PixelCopy.h"
 #include "platform/QtScreenSource.h"
 
 #include <QDBusConnection>
@@ -15,8 +16,6 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
-
-#include <cstring>
 
 namespace platform {
 
@@ -180,11 +179,7 @@ bool PortalScreenSource::read(const QRect &area, QImage &target, QPoint at)
                         .arg(shot.height());
         return false;
     }
-    const std::size_t rowBytes = std::size_t(area.width()) * 4;
-    for (int row = 0; row < area.height(); ++row) {
-        std::memcpy(target.scanLine(at.y() + row) + qsizetype(at.x()) * 4,
-            shot.constScanLine(area.y() + row) + qsizetype(area.x()) * 4, rowBytes);
-    }
+    copyPixels(shot, area, target, at);
     return true;
 }
 

@@ -1,12 +1,13 @@
 #include "platform/QtScreenSource.h"
 
+#include "platform/PixelCopy.h"
+
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace platform {
 
@@ -66,11 +67,7 @@ bool QtScreenSource::read(const QRect &area, QImage &target, QPoint at)
             continue;
         const QPoint from = held.topLeft() - placement.pixels.topLeft();
         const QPoint to = at + (held.topLeft() - area.topLeft());
-        const std::size_t rowBytes = std::size_t(held.width()) * 4;
-        for (int row = 0; row < held.height(); ++row) {
-            std::memcpy(target.scanLine(to.y() + row) + qsizetype(to.x()) * 4,
-                grab.constScanLine(from.y() + row) + qsizetype(from.x()) * 4, rowBytes);
-        }
+        copyPixels(grab, QRect(from, held.size()), target, to);
         readAny = true;
     }
     return readAny;

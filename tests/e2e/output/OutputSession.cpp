@@ -1,12 +1,12 @@
 #include "OutputSession.h"
 
+#include "support/RegionKeys.h"
 #include "support/ScreenshotArchive.h"
 
 #include <QDeadlineTimer>
+#include <QKeySequence>
 #include <QRegularExpression>
 #include <QTest>
-
-#include <cstdlib>
 
 const QString OutputSession::dialogTitle = QStringLiteral("请输入要保存的文件名");
 
@@ -26,18 +26,21 @@ QString exactly(const QString &title)
     return QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
 }
 
-// Key presses that walk `distance` pixels: tens with Shift, then single steps.
-QStringList walk(
-    int distance, const QString &forward, const QString &back, const QString &modifiers)
+// The presses as xdotool names them, "ctrl+shift+Right".
+QStringList xdotoolNames(const QList<KeyStroke> &strokes)
 {
-    const QString key = distance >= 0 ? forward : back;
-    QStringList keys;
-    int left = std::abs(distance);
-    for (; left >= 10; left -= 10)
-        keys << modifiers + QStringLiteral("shift+") + key;
-    for (; left > 0; --left)
-        keys << modifiers + key;
-    return keys;
+    QStringList names;
+    for (const KeyStroke &stroke : strokes) {
+        QString name;
+        if (stroke.modifiers & Qt::ControlModifier)
+            name += QStringLiteral("ctrl+");
+        if (stroke.modifiers & Qt::ShiftModifier)
+            name += QStringLiteral("shift+");
+        // Qt's portable names of the arrows are the X key names xdotool takes.
+        name += QKeySequence(stroke.key).toString(QKeySequence::PortableText);
+        names << name;
+    }
+    return names;
 }
 
 } // namespace
@@ -61,14 +64,9 @@ QString OutputSession::selectionKeys(const QRect &region)
     const QPoint shift = region.topLeft() - firstCorner0;
     const QPoint corner2 = firstCorner2 + shift;
     QStringList keys;
-    keys << walk(
-        shift.x(), QStringLiteral("Right"), QStringLiteral("Left"), QStringLiteral("ctrl+"));
-    keys << walk(shift.y(), QStringLiteral("Down"), QStringLiteral("Up"), QStringLiteral("ctrl+"));
+    keys << xdotoolNames(RegionKeys::moveFrame(shift));
     keys << QStringLiteral("Tab") << QStringLiteral("Tab");
-    keys << walk(
-        region.right() - corner2.x(), QStringLiteral("Right"), QStringLiteral("Left"), QString());
-    keys << walk(
-        region.bottom() - corner2.y(), QStringLiteral("Down"), QStringLiteral("Up"), QString());
+    keys << xdotoolNames(RegionKeys::moveHandle(region.bottomRight() - corner2));
     return keys.join(QLatin1Char(' '));
 }
 

@@ -3,11 +3,11 @@
 #include "support/DesktopPattern.h"
 #include "support/ImageComparison.h"
 #include "support/ScreenshotArchive.h"
+#include "support/TestFiles.h"
 
 #include <QtTest>
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -21,18 +21,6 @@ const QRect region(100, 60, 150, 110);
 // Larger than 800 x 600: the preview shrinks it three steps, to 746 x 560 pixels.
 const QRect largeRegion(120, 100, 1024, 768);
 constexpr QSize largePreview(746, 560);
-
-QByteArray contents(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
 
 // Puts the main window in the top-left corner, out of the way of the centred preview and dialog.
 bool moveMainAside(KestrovaSession &session)
@@ -144,8 +132,8 @@ void OutputE2eTest::saveWritesTheCaptureAsBitmap()
     QVERIFY2(output.acceptDialog(), qPrintable(output.error()));
 
     QVERIFY(output.noMessageBox());
-    QCOMPARE(entries(folder.path()), QStringList { name });
-    const QByteArray data = contents(folder.filePath(name));
+    QCOMPARE(TestFiles::entries(folder.path()), QStringList { name });
+    const QByteArray data = TestFiles::contents(folder.filePath(name));
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
@@ -157,9 +145,9 @@ void OutputE2eTest::saveWritesTheCaptureAsBitmap()
     // A second save starts with an empty name field: anything left in it would spoil the name.
     QVERIFY2(
         output.saveAs(folder.filePath(QStringLiteral("second.bmp"))), qPrintable(output.error()));
-    QCOMPARE(entries(folder.path()).size(), 2);
-    const QImage second
-        = QImage::fromData(contents(folder.filePath(QStringLiteral("second.bmp"))), "BMP");
+    QCOMPARE(TestFiles::entries(folder.path()).size(), 2);
+    const QImage second = QImage::fromData(
+        TestFiles::contents(folder.filePath(QStringLiteral("second.bmp"))), "BMP");
     QCOMPARE(
         second.convertToFormat(QImage::Format_RGB32), saved.convertToFormat(QImage::Format_RGB32));
 }
@@ -290,10 +278,11 @@ void OutputE2eTest::previewClosesOrStays()
             QVERIFY2(output.typeText(folder.filePath(QStringLiteral("picture.bmp"))),
                 qPrintable(output.error()));
             QVERIFY2(output.acceptDialog(), qPrintable(output.error()));
-            QCOMPARE(entries(folder.path()), QStringList { QStringLiteral("picture.bmp") });
+            QCOMPARE(
+                TestFiles::entries(folder.path()), QStringList { QStringLiteral("picture.bmp") });
         } else {
             QVERIFY2(output.cancelDialog(), qPrintable(output.error()));
-            QVERIFY(entries(folder.path()).isEmpty());
+            QVERIFY(TestFiles::entries(folder.path()).isEmpty());
         }
         break;
     }

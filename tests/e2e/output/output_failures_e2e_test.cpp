@@ -2,6 +2,7 @@
 #include "session/KestrovaSession.h"
 #include "support/ImageComparison.h"
 #include "support/ScreenshotArchive.h"
+#include "support/TestFiles.h"
 
 #include <QtTest>
 
@@ -19,19 +20,13 @@ const QByteArray olderPicture = QByteArrayLiteral("an older picture");
 
 enum class Limit { Unprivileged, FileSize, FullDisk };
 
-QByteArray contents(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The files of a folder with their contents.
 QMap<QString, QByteArray> filesIn(const QString &folder)
 {
     QMap<QString, QByteArray> files;
     for (const QString &entry : QDir(folder).entryList(
              QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        files.insert(entry, contents(QDir(folder).filePath(entry)));
+        files.insert(entry, TestFiles::contents(QDir(folder).filePath(entry)));
     return files;
 }
 
@@ -193,7 +188,7 @@ void OutputFailuresE2eTest::failedSaveShowsTheErrorAndKeepsFiles()
         QVERIFY2(output.saveAs(sound), qPrintable(output.error()));
         QVERIFY(output.noMessageBox());
         const auto savedOutcome = ImageComparison::againstPattern(
-            QImage::fromData(contents(sound), "BMP"), region.topLeft());
+            QImage::fromData(TestFiles::contents(sound), "BMP"), region.topLeft());
         QVERIFY2(savedOutcome.matches, qPrintable(savedOutcome.message));
     }
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

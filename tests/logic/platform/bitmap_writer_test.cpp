@@ -1,5 +1,6 @@
-#include "platform/BitmapWriter.h"
+#include "ReferenceBitmap.h"
 #include "platform/PictureFile.h"
+#include "support/TestFiles.h"
 
 #include <QtTest>
 
@@ -16,7 +17,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
 using namespace platform;
 
@@ -96,26 +96,12 @@ QString checkBitmap(const QByteArray &data, const QImage &picture)
     return {};
 }
 
-QByteArray contents(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeFile(const QString &fileName, const QByteArray &data)
 {
     QFile file(fileName);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(data), data.size());
 }
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
-QString systemText(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
 
 struct ToolResult
 {
@@ -192,7 +178,6 @@ class BitmapWriterTest : public QObject
 private slots:
     void encodesBitmap_data();
     void encodesBitmap();
-    void encodesNothingForANullPicture();
 
     void savesUnderExactlyTheGivenName_data();
     void savesUnderExactlyTheGivenName();
@@ -221,7 +206,13 @@ void BitmapWriterTest::encodesBitmap()
 {
     QFETCH(QImage, picture);
 
-    const QByteArray data = encodeBitmap(picture);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString fileName = folder.filePath(QStringLiteral("picture.bmp"));
+    const PlatformError error = SavePicture(picture, fileName);
+    QVERIFY2(!error.failed(), qPrintable(error.description));
+    const QByteArray data = TestFiles::contents(fileName);
+    QCOMPARE(data, referenceBitmap(picture));
     const QString problem = checkBitmap(data, picture);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
@@ -233,11 +224,6 @@ void BitmapWriterTest::encodesBitmap()
         for (int x = 0; x < picture.width(); ++x)
             QCOMPARE(decoded.pixel(x, y), expected.pixel(x, y) | 0xff000000u);
     }
-}
-
-void BitmapWriterTest::encodesNothingForANullPicture()
-{
-    QVERIFY(encodeBitmap(QImage()).isEmpty());
 }
 
 void BitmapWriterTest::savesUnderExactlyTheGivenName_data()
@@ -262,8 +248,8 @@ void BitmapWriterTest::savesUnderExactlyTheGivenName()
     const PlatformError error = SavePicture(picture, folder.filePath(name));
     QVERIFY2(!error.failed(), qPrintable(error.description));
     QCOMPARE(error.number, 0);
-    QCOMPARE(entries(folder.path()), QStringList { name });
-    QCOMPARE(contents(folder.filePath(name)), encodeBitmap(picture));
+    QCOMPARE(TestFiles::entries(folder.path()), QStringList { name });
+    QCOMPARE(TestFiles::contents(folder.filePath(name)), referenceBitmap(picture));
 }
 
 void BitmapWriterTest::replacesAnExistingFile()
@@ -273,8 +259,8 @@ void BitmapWriterTest::replacesAnExistingFile()
     writeFile(fileName, QByteArrayLiteral("an older picture"));
     const QImage picture = noisePicture(5, 5);
     QVERIFY(!SavePicture(picture, fileName).failed());
-    QCOMPARE(contents(fileName), encodeBitmap(picture));
-    QCOMPARE(entries(folder.path()), QStringList { QStringLiteral("picture.bmp") });
+    QCOMPARE(TestFiles::contents(fileName), referenceBitmap(picture));
+    QCOMPARE(TestFiles::entries(folder.path()), QStringList { QStringLiteral("picture.bmp") });
 }
 
 void BitmapWriterTest::failsForAMissingFolder()
@@ -284,8 +270,8 @@ void BitmapWriterTest::failsForAMissingFolder()
     const PlatformError error = SavePicture(noisePicture(5, 5), fileName);
     QVERIFY(error.failed());
     QVERIFY(error.number != 0);
-    QCOMPARE(error.description, systemText(ENOENT));
-    QVERIFY(entries(folder.path()).isEmpty());
+    QCOMPARE(error.description, TestFiles::systemText(ENOENT));
+    QVERIFY(TestFiles::entries(folder.path()).isEmpty());
 }
 
 void BitmapWriterTest::folderWithoutWritePermissionTakesNoNewFile()
@@ -325,10 +311,10 @@ void BitmapWriterTest::folderWithoutWritePermissionTakesNoNewFile()
         errors.append(SavePicture(picture, kept));
     }
     QVERIFY(errors[0].failed());
-    QCOMPARE(errors[0].description, systemText(EACCES));
+    QCOMPARE(errors[0].description, TestFiles::systemText(EACCES));
     QVERIFY2(!errors[1].failed(), qPrintable(errors[1].description));
-    QCOMPARE(entries(folder), QStringList { QStringLiteral("kept.bmp") });
-    QCOMPARE(QImage::fromData(contents(kept), "BMP").size(), QSize(20, 20));
+    QCOMPARE(TestFiles::entries(folder), QStringList { QStringLiteral("kept.bmp") });
+    QCOMPARE(QImage::fromData(TestFiles::contents(kept), "BMP").size(), QSize(20, 20));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
@@ -342,9 +328,9 @@ void BitmapWriterTest::failsPastTheFileSizeLimit()
     const ToolResult result = runTool(fileName, 300, 300, ToolLimit::FileSize);
     QVERIFY2(result.ran, "the tool did not survive the file-size limit");
     QCOMPARE(result.number, EFBIG);
-    QCOMPARE(result.description, systemText(EFBIG));
-    QCOMPARE(contents(fileName), QByteArrayLiteral("an older picture"));
-    QCOMPARE(entries(folder.path()), QStringList { QStringLiteral("existing.bmp") });
+    QCOMPARE(result.description, TestFiles::systemText(EFBIG));
+    QCOMPARE(TestFiles::contents(fileName), QByteArrayLiteral("an older picture"));
+    QCOMPARE(TestFiles::entries(folder.path()), QStringList { QStringLiteral("existing.bmp") });
 }
 
 void BitmapWriterTest::failsForANullPicture()
@@ -353,7 +339,7 @@ void BitmapWriterTest::failsForANullPicture()
     const PlatformError error = SavePicture(QImage(), folder.filePath(QStringLiteral("x.bmp")));
     QVERIFY(error.failed());
     QVERIFY(!error.description.isEmpty());
-    QVERIFY(entries(folder.path()).isEmpty());
+    QVERIFY(TestFiles::entries(folder.path()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(BitmapWriterTest)

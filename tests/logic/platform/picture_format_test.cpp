@@ -1,11 +1,11 @@
-#include "platform/BitmapWriter.h"
+#include "ReferenceBitmap.h"
 #include "platform/PictureFile.h"
 #include "platform/PictureFormat.h"
+#include "support/TestFiles.h"
 
 #include <QtTest>
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -22,12 +22,6 @@ QImage picture()
             image.setPixel(x, y, qRgb(x * 7, y * 13, (x * y) % 256));
     }
     return image;
-}
-
-QByteArray contents(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The format of the data as a reader sees it from the bytes alone, not from the name.
@@ -95,10 +89,10 @@ void PictureFormatTest::formatFollowsTheName()
     const QString fileName = folder.filePath(name);
     const platform::PlatformError error = platform::SavePicture(picture(), fileName);
     QVERIFY2(!error.failed(), qPrintable(error.description));
-    const QByteArray data = contents(fileName);
+    const QByteArray data = TestFiles::contents(fileName);
     QCOMPARE(formatOfData(data), format);
     if (format == "bmp")
-        QCOMPARE(data, platform::encodeBitmap(picture()));
+        QCOMPARE(data, referenceBitmap(picture()));
     const QImage read = QImage::fromData(data).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(read.size(), picture().size());
     if (lossless)

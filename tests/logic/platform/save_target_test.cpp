@@ -1,6 +1,7 @@
-#include "platform/BitmapWriter.h"
+#include "ReferenceBitmap.h"
 #include "platform/PictureFile.h"
 #include "platform/SaveTarget.h"
+#include "support/TestFiles.h"
 
 #include <QtTest>
 
@@ -15,7 +16,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 
 using platform::PlatformError;
@@ -52,26 +52,6 @@ public:
 private:
     bool m_active = false;
 };
-
-QByteArray contents(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &fileName, const QByteArray &data)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
-QString systemText(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
 
 QImage picture()
 {
@@ -154,17 +134,19 @@ void SaveTargetTest::choosesTheWayForEachKindOfFile_data()
     QTest::newRow("writable file in a read-only folder")
         << Setup::WritableFileInReadOnlyFolder << true << Way::InPlace << QString();
     QTest::newRow("unwritable file in a writable folder")
-        << Setup::UnwritableFileInWritableFolder << true << Way::Refuse << systemText(EACCES);
+        << Setup::UnwritableFileInWritableFolder << true << Way::Refuse
+        << TestFiles::systemText(EACCES);
     QTest::newRow("missing folder") << Setup::MissingFolder << true << Way::Create << QString();
-    QTest::newRow("a folder") << Setup::Folder << true << Way::Refuse << systemText(EISDIR);
+    QTest::newRow("a folder") << Setup::Folder << true << Way::Refuse
+                              << TestFiles::systemText(EISDIR);
     QTest::newRow("FIFO") << Setup::Fifo << true << Way::Refuse << QString();
     QTest::newRow("/dev/null") << Setup::DevNull << true << Way::Refuse << QString();
     QTest::newRow("symbolic link to a file")
         << Setup::LinkToFile << true << Way::Replace << QString();
     QTest::newRow("symbolic link to nowhere")
-        << Setup::LinkToNowhere << true << Way::Refuse << systemText(ENOENT);
+        << Setup::LinkToNowhere << true << Way::Refuse << TestFiles::systemText(ENOENT);
     QTest::newRow("5000-character name")
-        << Setup::LongName << true << Way::Refuse << systemText(ENAMETOOLONG);
+        << Setup::LongName << true << Way::Refuse << TestFiles::systemText(ENAMETOOLONG);
 }
 
 void SaveTargetTest::choosesTheWayForEachKindOfFile()
@@ -190,7 +172,7 @@ void SaveTargetTest::choosesTheWayForEachKindOfFile()
     const gid_t saverGroup = asNobody && geteuid() == 0 ? nogroup : getegid();
     QVERIFY(chownPath(shared, saver, saverGroup));
     auto makeOlder = [&](const QString &path, mode_t mode) {
-        return writeFile(path, olderPicture) && chownPath(path, saver, saverGroup)
+        return TestFiles::write(path, olderPicture) && chownPath(path, saver, saverGroup)
             && chmodPath(path, mode);
     };
 
@@ -211,7 +193,7 @@ void SaveTargetTest::choosesTheWayForEachKindOfFile()
         break;
     case Setup::OtherOwner:
         // Root's file in nobody's folder: nobody may write it but must not take it over.
-        QVERIFY(writeFile(name, olderPicture) && chmodPath(name, 0666));
+        QVERIFY(TestFiles::write(name, olderPicture) && chmodPath(name, 0666));
         break;
     case Setup::WritableFileInReadOnlyFolder:
         QVERIFY(makeOlder(name, 0666));
@@ -244,7 +226,7 @@ void SaveTargetTest::choosesTheWayForEachKindOfFile()
         name = QDir(shared).filePath(QString(5000, QLatin1Char('x')));
         break;
     }
-    const QStringList before = entries(shared);
+    const QStringList before = TestFiles::entries(shared);
     const struct stat old = statOf(receiver);
 
     std::optional<AsNobody> unprivileged;
@@ -263,26 +245,26 @@ void SaveTargetTest::choosesTheWayForEachKindOfFile()
             QCOMPARE(saved.description, refusal);
         else
             QVERIFY2(saved.description.contains(name), qPrintable(saved.description));
-        QCOMPARE(entries(shared), before);
+        QCOMPARE(TestFiles::entries(shared), before);
         if (setup == Setup::UnwritableFileInWritableFolder)
-            QCOMPARE(contents(name), olderPicture);
+            QCOMPARE(TestFiles::contents(name), olderPicture);
         return;
     }
 
     if (setup == Setup::MissingFolder) {
         // Chosen as a new file; the system then says the folder is missing.
-        QCOMPARE(saved.description, systemText(ENOENT));
-        QCOMPARE(entries(shared), before);
+        QCOMPARE(saved.description, TestFiles::systemText(ENOENT));
+        QCOMPARE(TestFiles::entries(shared), before);
         return;
     }
     QVERIFY2(!saved.failed(), qPrintable(saved.description));
     QCOMPARE(target.path, QFileInfo(receiver).canonicalFilePath());
-    QCOMPARE(contents(receiver), platform::encodeBitmap(picture()));
+    QCOMPARE(TestFiles::contents(receiver), referenceBitmap(picture()));
     // Nothing beside the file: no temporary file left.
     QStringList expected = before;
     if (setup == Setup::Absent)
         expected << QStringLiteral("target");
-    QCOMPARE(entries(shared), expected);
+    QCOMPARE(TestFiles::entries(shared), expected);
 
     const struct stat now = statOf(receiver);
     switch (way) {
@@ -303,8 +285,8 @@ void SaveTargetTest::choosesTheWayForEachKindOfFile()
         QCOMPARE(now.st_uid, old.st_uid);
         QCOMPARE(now.st_mode, old.st_mode);
         if (setup == Setup::HardLinked)
-            QCOMPARE(contents(QDir(shared).filePath(QStringLiteral("other"))),
-                platform::encodeBitmap(picture()));
+            QCOMPARE(TestFiles::contents(QDir(shared).filePath(QStringLiteral("other"))),
+                referenceBitmap(picture()));
         break;
     case Way::Refuse:
         break;
@@ -315,7 +297,7 @@ void SaveTargetTest::inPlaceSaveKeepsTheOldFileWholePastAFileSizeLimit()
 {
     QTemporaryDir folder;
     const QString name = folder.filePath(QStringLiteral("target"));
-    QVERIFY(writeFile(name, olderPicture));
+    QVERIFY(TestFiles::write(name, olderPicture));
     QVERIFY(link(QFile::encodeName(name).constData(),
                 QFile::encodeName(folder.filePath(QStringLiteral("other"))).constData())
         == 0);
@@ -329,10 +311,10 @@ void SaveTargetTest::inPlaceSaveKeepsTheOldFileWholePastAFileSizeLimit()
     setrlimit(RLIMIT_FSIZE, &previous);
 
     QCOMPARE(saved.number, EFBIG);
-    QCOMPARE(saved.description, systemText(EFBIG));
-    QCOMPARE(contents(name), olderPicture);
-    QCOMPARE(
-        entries(folder.path()), QStringList({ QStringLiteral("other"), QStringLiteral("target") }));
+    QCOMPARE(saved.description, TestFiles::systemText(EFBIG));
+    QCOMPARE(TestFiles::contents(name), olderPicture);
+    QCOMPARE(TestFiles::entries(folder.path()),
+        QStringList({ QStringLiteral("other"), QStringLiteral("target") }));
 }
 
 void SaveTargetTest::inPlaceSaveKeepsTheOldFileWholeOnAFullDisk()
@@ -363,7 +345,7 @@ void SaveTargetTest::inPlaceSaveKeepsTheOldFileWholeOnAFullDisk()
     const QStringList lines
         = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
     QCOMPARE(lines.value(0).toInt(), ENOSPC);
-    QCOMPARE(lines.value(1), systemText(ENOSPC));
+    QCOMPARE(lines.value(1), TestFiles::systemText(ENOSPC));
     // Both names still show the old picture, and nothing was added beside them.
     QCOMPARE(lines.value(2), QStringLiteral("an older picture"));
     QCOMPARE(lines.mid(3, 3),

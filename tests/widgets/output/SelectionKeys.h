@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 
 class ProgramFixture;
+struct KeyStroke;
 
 // Marks a region on the overlay from the keyboard, as a person would: Ctrl with the arrows moves
 // the whole frame until its top-left corner is in place, then the bottom-right handle moves
@@ -16,6 +18,5 @@ public:
     static bool take(ProgramFixture &fixture, const QRect &region);
 
 private:
-    static void walk(ProgramFixture &fixture, int distance, Qt::Key forward, Qt::Key back,
-        Qt::KeyboardModifiers modifiers);
+    static void press(ProgramFixture &fixture, const QList<KeyStroke> &strokes);
 };

@@ -1,9 +1,11 @@
 #include "ProgramFixture.h"
 #include "ScriptedDialog.h"
 #include "SelectionKeys.h"
+#include "forms/TestingWidgets.h"
 
 #include "forms/CommonDialog.h"
 #include "forms/MessageBox.h"
+#include "support/TestFiles.h"
 
 #include <QtTest>
 
@@ -24,7 +26,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -92,29 +93,11 @@ private:
     bool m_active = false;
 };
 
-QByteArray contents(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &fileName, const QByteArray &data)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
 // Every file below `folder` with its contents.
 QMap<QString, QByteArray> tree(const QString &folder)
 {
     QMap<QString, QByteArray> files;
-    for (const QString &entry : entries(folder)) {
+    for (const QString &entry : TestFiles::entries(folder)) {
         const QString path = QDir(folder).filePath(entry);
         if (QFileInfo(path).isDir()) {
             const auto inner = tree(path);
@@ -124,13 +107,11 @@ QMap<QString, QByteArray> tree(const QString &folder)
             // Opening a FIFO would wait for a writer; its kind is what must stay.
             files.insert(entry, QByteArrayLiteral("(not a regular file)"));
         } else {
-            files.insert(entry, contents(path));
+            files.insert(entry, TestFiles::contents(path));
         }
     }
     return files;
 }
-
-QString systemText(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
 
 quint32 u32At(const QByteArray &data, qsizetype at)
 {
@@ -197,7 +178,7 @@ void scrollToTheFarCorner(Program &program)
 void click(forms::CommandButton &button)
 {
     QVERIFY(button.isVisible());
-    QTest::mouseClick(button.widget(), Qt::LeftButton);
+    QTest::mouseClick(forms::widgetOf(button), Qt::LeftButton);
 }
 
 // The clipboard as another program would have left it: text, a link, rich text and a format of
@@ -286,9 +267,9 @@ void OutputTest::saveWritesThePictureAsBitmap()
 
     QCOMPARE(dialog.requests.size(), 1);
     // Exactly the name returned, nothing beside it, and no box beyond the greeting.
-    QCOMPARE(entries(folder.path()), QStringList { name });
+    QCOMPARE(TestFiles::entries(folder.path()), QStringList { name });
     QCOMPARE(fixture.boxes.size(), 1);
-    const QByteArray data = contents(folder.filePath(name));
+    const QByteArray data = TestFiles::contents(folder.filePath(name));
     const QString problem = headerProblem(data, region.size());
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(decoded(data), fixture.desktop.copy(region));
@@ -315,7 +296,7 @@ void OutputTest::dialogGetsTitleFilterAndAnEmptyNameEachTime()
         QCOMPARE(request.filter, dialogFilter);
         QCOMPARE(request.fileName, QString());
     }
-    QCOMPARE(entries(folder.path()),
+    QCOMPARE(TestFiles::entries(folder.path()),
         QStringList({ QStringLiteral("first.bmp"), QStringLiteral("second.bmp") }));
 }
 
@@ -337,7 +318,7 @@ void OutputTest::cancelWritesNothingAndShowsNothing()
     click(p.main.cmdSave);
 
     QCOMPARE(dialog.requests.size(), 2);
-    QVERIFY(entries(folder.path()).isEmpty());
+    QVERIFY(TestFiles::entries(folder.path()).isEmpty());
     QCOMPARE(fixture.boxes.size(), 1);
 }
 
@@ -351,29 +332,29 @@ void OutputTest::failureShowsTheSystemsTextAndKeepsFiles_data()
 
     QTest::newRow("missing folder")
         << Condition::MissingFolder << QStringLiteral("missing/picture.bmp") << QString()
-        << systemText(ENOENT);
+        << TestFiles::systemText(ENOENT);
     QTest::newRow("a file where the folder should be")
         << Condition::FolderIsAFile << QStringLiteral("notes.txt/picture.bmp")
-        << QStringLiteral("notes.txt") << systemText(ENOTDIR);
+        << QStringLiteral("notes.txt") << TestFiles::systemText(ENOTDIR);
     QTest::newRow("folder without write permission")
         << Condition::NoWritePermission << QStringLiteral("locked/picture.bmp") << QString()
-        << systemText(EACCES);
+        << TestFiles::systemText(EACCES);
     QTest::newRow("read-only file") << Condition::ReadOnlyFile << QStringLiteral("kept.bmp")
-                                    << QStringLiteral("kept.bmp") << systemText(EACCES);
-    QTest::newRow("a folder as the name")
-        << Condition::NamedFolder << QStringLiteral("folder") << QString() << systemText(EISDIR);
+                                    << QStringLiteral("kept.bmp") << TestFiles::systemText(EACCES);
+    QTest::newRow("a folder as the name") << Condition::NamedFolder << QStringLiteral("folder")
+                                          << QString() << TestFiles::systemText(EISDIR);
     QTest::newRow("5000-character name") << Condition::LongName << QString(5000, QLatin1Char('n'))
-                                         << QString() << systemText(ENAMETOOLONG);
+                                         << QString() << TestFiles::systemText(ENAMETOOLONG);
     QTest::newRow("FIFO") << Condition::Fifo << QStringLiteral("fifo") << QString() << QString();
     QTest::newRow("device") << Condition::Device << QStringLiteral("/dev/null") << QString()
                             << notRegularText(
                                    QStringLiteral("/dev/null"), QStringLiteral("字符设备"));
     QTest::newRow("symbolic link to nowhere")
         << Condition::LinkToNowhere << QStringLiteral("link.bmp") << QString()
-        << systemText(ENOENT);
+        << TestFiles::systemText(ENOENT);
     QTest::newRow("file-size limit over an existing file")
         << Condition::FileSizeLimit << QStringLiteral("kept.bmp") << QStringLiteral("kept.bmp")
-        << systemText(EFBIG);
+        << TestFiles::systemText(EFBIG);
     QTest::newRow("the dialog fails")
         << Condition::DialogFails << QStringLiteral("picture.bmp") << QString()
         << QStringLiteral("The dialog could not be shown.");
@@ -408,7 +389,7 @@ void OutputTest::failureShowsTheSystemsTextAndKeepsFiles()
     if (condition == Condition::LinkToNowhere)
         QVERIFY(QFile::link(QStringLiteral("nowhere.bmp"), folder.filePath(name)));
     if (!existing.isEmpty()) {
-        QVERIFY(writeFile(folder.filePath(existing), QByteArrayLiteral("an older picture")));
+        QVERIFY(TestFiles::write(folder.filePath(existing), QByteArrayLiteral("an older picture")));
         // Anyone may write the old file itself: only the condition stands in the way.
         QVERIFY(QFile::setPermissions(folder.filePath(existing),
             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
@@ -461,7 +442,7 @@ void OutputTest::failureShowsTheSystemsTextAndKeepsFiles()
     dialog.accept(folder.filePath(QStringLiteral("after.bmp")));
     click(p.main.cmdSave);
     QCOMPARE(fixture.boxes.size(), 2);
-    QCOMPARE(decoded(contents(folder.filePath(QStringLiteral("after.bmp")))),
+    QCOMPARE(decoded(TestFiles::contents(folder.filePath(QStringLiteral("after.bmp")))),
         fixture.desktop.copy(smallRegion));
 }
 

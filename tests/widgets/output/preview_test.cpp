@@ -2,9 +2,10 @@
 #include "ScriptedDialog.h"
 #include "SelectionKeys.h"
 #include "WindowMouse.h"
+#include "forms/TestingWidgets.h"
 
 #include "forms/Colors.h"
-#include "forms/Units.h"
+#include "forms/WholeNumbers.h"
 
 #include <QtTest>
 
@@ -24,7 +25,7 @@ constexpr QSize bigDesktop(1400, 1100);
 void openPreview(Program &program)
 {
     QTest::mouseDClick(
-        program.main.picS.contentWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        forms::contentWidgetOf(program.main.picS), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
 }
 
 // Lets deferred deletions happen, as the event loop would after the handler has returned.
@@ -82,7 +83,7 @@ void PreviewTest::opensOnceOnDoubleClick()
     openPreview(p);
     QVERIFY(p.preview.isOpen());
     Attributes1 *first = &p.preview.form();
-    QWidget *window = first->widget();
+    QWidget *window = forms::widgetOf(*first);
     QVERIFY(window->isVisible());
     // Modeless and without an owner: the main window stays usable beside it.
     QCOMPARE(window->windowModality(), Qt::NonModal);
@@ -109,7 +110,7 @@ void PreviewTest::quickPairOfPressesIsOneDoubleClick()
         [&doubleClicks] { ++doubleClicks; });
     {
         // Through the window system's path, where Qt itself tells the double-click.
-        WindowMouse mouse(p.main.picS.contentWidget());
+        WindowMouse mouse(forms::contentWidgetOf(p.main.picS));
         mouse.click({ 3, 3 });
         mouse.wait(100);
         mouse.click({ 3, 3 });
@@ -169,26 +170,26 @@ void PreviewTest::closesOrStaysOpen()
         break;
     case Action::Save:
     case Action::CancelledSave:
-        QTest::mouseClick(p.main.cmdSave.widget(), Qt::LeftButton);
+        QTest::mouseClick(forms::widgetOf(p.main.cmdSave), Qt::LeftButton);
         // Closed before the dialog comes up.
         QVERIFY(!openWhileDialogShown);
         break;
     case Action::PictureDoubleClick:
         QTest::mouseDClick(
-            preview->picture1.widget(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+            forms::widgetOf(preview->picture1), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
         break;
     case Action::CloseBox:
         // The window system's close request, as the title bar's close box sends it.
-        preview->widget()->close();
+        forms::widgetOf(*preview)->close();
         break;
     case Action::Copy:
-        QTest::mouseClick(p.main.cmdCopy.widget(), Qt::LeftButton);
+        QTest::mouseClick(forms::widgetOf(p.main.cmdCopy), Qt::LeftButton);
         break;
     case Action::Escape:
-        QTest::keyClick(preview->widget()->windowHandle(), Qt::Key_Escape);
+        QTest::keyClick(forms::widgetOf(*preview)->windowHandle(), Qt::Key_Escape);
         break;
     case Action::OtherKey:
-        QTest::keyClick(preview->widget()->windowHandle(), Qt::Key_A);
+        QTest::keyClick(forms::widgetOf(*preview)->windowHandle(), Qt::Key_A);
         break;
     }
     settle();
@@ -254,7 +255,7 @@ void PreviewTest::sizesWindowAndPicture()
     openPreview(p);
     QVERIFY(p.preview.isOpen());
     Attributes1 &preview = p.preview.form();
-    QWidget *window = preview.widget();
+    QWidget *window = forms::widgetOf(preview);
 
     QCOMPARE(preview.picture1.picture(), fixture.desktop.copy(region));
     QVERIFY(preview.picture1.isVisible());
@@ -265,7 +266,7 @@ void PreviewTest::sizesWindowAndPicture()
     QVERIFY(qAbs(preview.width() - (pictureWidth + 100)) < 0.02);
     QVERIFY(qAbs(preview.height() - (pictureHeight + 350)) < 0.02);
     QCOMPARE(window->size(), client);
-    QCOMPARE(preview.picture1.widget()->geometry(), QRect(QPoint(0, 0), client));
+    QCOMPARE(forms::widgetOf(preview.picture1)->geometry(), QRect(QPoint(0, 0), client));
 
     // A tool window out of the task bar, without minimise and maximise buttons, without a
     // caption, in the button-face colour.
@@ -278,7 +279,7 @@ void PreviewTest::sizesWindowAndPicture()
     QCOMPARE(window->windowTitle(), QStringLiteral(" "));
     QCOMPARE(preview.backColor(), forms::systemColor(forms::SystemColor::ButtonFace));
     QCOMPARE(preview.picture1.toolTipText(), QStringLiteral("双击关闭"));
-    QCOMPARE(preview.picture1.widget()->toolTip(), QStringLiteral("双击关闭"));
+    QCOMPARE(forms::widgetOf(preview.picture1)->toolTip(), QStringLiteral("双击关闭"));
 
     // Centred on the screen with the size just set: the modelled outer window's centre is the
     // screen's, to the pixel.

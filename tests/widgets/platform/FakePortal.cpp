@@ -4,6 +4,8 @@
 // MODE: "early" answers before the call returns, "late" after it, "refuse" answers that the
 // screenshot failed, "silent" never answers.
 
+#include "support/DesktopPattern.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -53,11 +55,7 @@ private:
         QVariantMap results;
         uint code = 2;
         if (m_mode != QLatin1String("refuse")) {
-            QImage picture(800, 800, QImage::Format_RGB32);
-            for (int y = 0; y < picture.height(); ++y) {
-                for (int x = 0; x < picture.width(); ++x)
-                    picture.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 16 + y / 256));
-            }
+            const QImage picture = DesktopPattern::image(QSize(800, 800));
             QTemporaryFile file(m_folder + QStringLiteral("/Screenshot-XXXXXX.png"));
             file.setAutoRemove(false);
             if (file.open() && picture.save(&file, "PNG")) {

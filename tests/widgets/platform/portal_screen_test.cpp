@@ -1,4 +1,5 @@
 #include "platform/PortalScreenSource.h"
+#include "support/DesktopPattern.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -26,7 +27,6 @@ private slots:
 
 private:
     bool startPortal(const QString &mode, const QString &folder);
-    static QImage pattern(QSize size);
     static QString ownPicturesPlace();
 
     QProcess m_portal;
@@ -54,16 +54,6 @@ bool belowATemporaryFolder(const QString &folder)
 QString PortalScreenTest::ownPicturesPlace()
 {
     return belowATemporaryFolder(QDir::currentPath()) ? QDir::homePath() : QDir::currentPath();
-}
-
-QImage PortalScreenTest::pattern(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 16 + y / 256));
-    }
-    return image;
 }
 
 void PortalScreenTest::cleanup()
@@ -125,7 +115,8 @@ void PortalScreenTest::readsTheScreenshot()
     target.fill(Qt::white);
     QVERIFY2(source.read(QRect(100, 50, 250, 150), target, QPoint(20, 30)),
         qPrintable(source.failure()));
-    QCOMPARE(target.copy(20, 30, 250, 150), pattern(QSize(800, 800)).copy(100, 50, 250, 150));
+    QCOMPARE(target.copy(20, 30, 250, 150),
+        DesktopPattern::image(QSize(800, 800)).copy(100, 50, 250, 150));
     QCOMPARE(target.pixel(0, 0), qRgb(255, 255, 255));
     // A picture in a temporary folder was left for us alone and is gone; one among the user's
     // pictures stays.

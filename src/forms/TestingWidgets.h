@@ -1,0 +1,35 @@
+#pragma once
+
+#include "forms/Container.h"
+#include "forms/Control.h"
+#include "forms/Form.h"
+#include "forms/ScrollBar.h"
+
+class QScrollBar;
+class QWidget;
+
+namespace forms {
+
+// For tests only: the Qt widgets that show the forms and their controls. The program works with
+// the forms' properties and never reaches these; a test drives and inspects the widgets the way
+// the window system would.
+struct TestingWidgets
+{
+    static QWidget *of(const Control &control) { return control.widget(); }
+    static QWidget *of(const Form &form) { return form.widget(); }
+    static QWidget *contentOf(const Container &container) { return container.contentWidget(); }
+    static QScrollBar *of(const ScrollBar &bar) { return bar.m_bar; }
+};
+
+// The widget that shows a control or a form.
+inline QWidget *widgetOf(const Control &control) { return TestingWidgets::of(control); }
+inline QWidget *widgetOf(const Form &form) { return TestingWidgets::of(form); }
+// The widget whose top-left corner is a form's or a picture box's client origin.
+inline QWidget *contentWidgetOf(const Container &container)
+{
+    return TestingWidgets::contentOf(container);
+}
+// The Qt scroll bar of a scroll bar control.
+inline QScrollBar *scrollBarOf(const ScrollBar &bar) { return TestingWidgets::of(bar); }
+
+} // namespace forms

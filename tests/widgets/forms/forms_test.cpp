@@ -1,0 +1,552 @@
+#include "ProbeForm.h"
+
+#include "forms/Application.h"
+#include "forms/FormInstance.h"
+#include "forms/MessageBox.h"
+#include "forms/Screen.h"
+#include "forms/ScrollBar.h"
+#include "forms/TestingWidgets.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+using forms::FormBorder;
+using forms::ShowMode;
+using forms::WindowState;
+
+Q_DECLARE_METATYPE(FormBorder)
+
+namespace {
+
+// Counts the times a widget is really shown by Qt.
+class ShowCounter : public QObject
+{
+public:
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
+};
+
+forms::Form::Style previewingStyle()
+{
+    forms::Form::Style style;
+    style.keyPreview = true;
+    return style;
+}
+
+} // namespace
+
+class FormsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void sizeChangesRunResizeAtOnceAndNested();
+    void settingTheSameSizeRunsNothing();
+    void outerSizeIncludesTheFrameModel_data();
+    void outerSizeIncludesTheFrameModel();
+    void valuesReadBackExactlyAsSet();
+    void windowStateChangesRunResize();
+    void userResizeRunsTheSameHandler();
+    void withoutMaximiseButtonTheUserCannotMaximise();
+    void focusHandlersRunBeforeSetFocusReturns();
+    void hiddenFormTakesNoFocus();
+    void activationThatHidesNeverReachesTheScreen();
+    void modalShowReturnsOnceHidden();
+    void keyPreviewSeesKeysBeforeTheFocusedControl_data();
+    void keyPreviewSeesKeysBeforeTheFocusedControl();
+    void tabFollowsTheTabOrderAtOnce();
+    void childrenAndMouseStartInsideTheBorder_data();
+    void childrenAndMouseStartInsideTheBorder();
+    void invertedShapeNeverEntersThePicture();
+    void dottedShapeInvertsEveryOtherPixel();
+    void persistentImageSurvivesHidingAndShowing();
+    void resizedImageKeepsWhatStillFits_data();
+    void resizedImageKeepsWhatStillFits();
+    void clsLeavesThePictureItsPixels_data();
+    void clsLeavesThePictureItsPixels();
+    void formInstanceLoadsOnceAndUnloadsForGood();
+    void scrollBarReportsChangeAndScroll();
+    void messageBoxGetsTheApplicationTitleAndLineBreaks();
+    void screenPointerIsOneOverrideCursor();
+    void endGoesThroughTheHandler();
+};
+
+void FormsTest::init() { forms::Screen::setTwipsPerPixel(15, 15); }
+
+void FormsTest::cleanup()
+{
+    forms::setMessageBoxHandler({});
+    forms::Application::setEndHandler({});
+    forms::Screen::setMousePointer(forms::MousePointer::Default);
+}
+
+void FormsTest::sizeChangesRunResizeAtOnceAndNested()
+{
+    ProbeForm form;
+    form.onResize = [&form] { form.setHeight(1200); };
+    form.setHeight(1125);
+    // The outer change ran the handler, which set 1200 and ran it again, nested; the nested
+    // run's own setHeight(1200) changed nothing and ran nothing.
+    QCOMPARE(form.log, QStringList({ "resize 3630 x 1125", "resize 3630 x 1200" }));
+    QCOMPARE(form.height(), 1200.0);
+    QCOMPARE(forms::widgetOf(form)->height(), (1200 - 405) / 15);
+}
+
+void FormsTest::settingTheSameSizeRunsNothing()
+{
+    ProbeForm form;
+    form.setWidth(form.width());
+    form.setHeight(form.height());
+    form.move(form.left(), form.top(), form.width(), form.height());
+    QVERIFY(form.log.isEmpty());
+}
+
+void FormsTest::outerSizeIncludesTheFrameModel_data()
+{
+    QTest::addColumn<FormBorder>("border");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<double>("scaleWidth");
+    QTest::addColumn<double>("scaleHeight");
+    QTest::addColumn<QSize>("pixels");
+    QTest::newRow("sizable compact")
+        << FormBorder::Sizable << 2655.0 << 1200.0 << 2535.0 << 795.0 << QSize(169, 53);
+    QTest::newRow("tool window") << FormBorder::FixedToolWindow << 595.0 << 845.0 << 495.0 << 495.0
+                                 << QSize(33, 33);
+    QTest::newRow("borderless") << FormBorder::None << 1500.0 << 750.0 << 1500.0 << 750.0
+                                << QSize(100, 50);
+    QTest::newRow("smaller than its frame")
+        << FormBorder::Sizable << 15.0 << 15.0 << 0.0 << 0.0 << QSize(1, 1);
+}
+
+void FormsTest::outerSizeIncludesTheFrameModel()
+{
+    QFETCH(FormBorder, border);
+    QFETCH(double, width);
+    QFETCH(double, height);
+    forms::Form::Style style;
+    style.border = border;
+    ProbeForm form(style);
+    form.move(0, 0, width, height);
+    QTEST(form.scaleWidth(), "scaleWidth");
+    QTEST(form.scaleHeight(), "scaleHeight");
+    QTEST(forms::widgetOf(form)->size(), "pixels");
+}
+
+void FormsTest::valuesReadBackExactlyAsSet()
+{
+    ProbeForm form;
+    form.setWidth(10913.5);
+    form.box.setWidth(10813.5);
+    QCOMPARE(form.width(), 10913.5);
+    QCOMPARE(form.box.width(), 10813.5);
+    // The widgets round to whole pixels: 10793.5 / 15 = 719.57 and 10813.5 / 15 = 720.9.
+    QCOMPARE(forms::widgetOf(form)->width(), 720);
+    QCOMPARE(forms::widgetOf(form.box)->width(), 721);
+}
+
+void FormsTest::windowStateChangesRunResize()
+{
+    ProbeForm form;
+    form.show();
+    form.log.clear();
+    form.setWindowState(WindowState::Minimized);
+    QCOMPARE(form.log, QStringList({ "resize 3630 x 3990" }));
+    QCOMPARE(form.windowState(), WindowState::Minimized);
+    // Where nothing iconifies windows, minimising takes the window off the screen by hiding it.
+    QVERIFY(!form.isOnScreen());
+    form.setWindowState(WindowState::Minimized);
+    QCOMPARE(form.log.size(), 1);
+    form.setWindowState(WindowState::Normal);
+    QCOMPARE(form.log.size(), 2);
+    QVERIFY(QTest::qWaitForWindowExposed(forms::widgetOf(form)));
+}
+
+void FormsTest::userResizeRunsTheSameHandler()
+{
+    ProbeForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(forms::widgetOf(form)));
+    form.log.clear();
+    forms::widgetOf(form)->resize(200, 100);
+    QCOMPARE(form.log, QStringList({ "resize 3120 x 1905" }));
+    QCOMPARE(form.scaleWidth(), 3000.0);
+    QCOMPARE(form.scaleHeight(), 1500.0);
+}
+
+void FormsTest::withoutMaximiseButtonTheUserCannotMaximise()
+{
+    forms::Form::Style style;
+    style.maxButton = false;
+    ProbeForm form(style);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(forms::widgetOf(form)));
+    form.log.clear();
+    // As a window manager that draws the button regardless would do it.
+    forms::widgetOf(form)->setWindowState(Qt::WindowMaximized);
+    QCOMPARE(form.windowState(), WindowState::Normal);
+    QVERIFY(!(forms::widgetOf(form)->windowState() & Qt::WindowMaximized));
+    QVERIFY(form.log.isEmpty());
+}
+
+void FormsTest::focusHandlersRunBeforeSetFocusReturns()
+{
+    ProbeForm form;
+    form.show();
+    QVERIFY(form.first.setFocus());
+    QCOMPARE(form.log.mid(2), QStringList({ "first got" }));
+    QVERIFY(form.second.setFocus());
+    QCOMPARE(form.log.mid(2), QStringList({ "first got", "first lost", "second got" }));
+    // When Qt delivers the focus later it finds the control active already: nothing runs twice.
+    QVERIFY(QTest::qWaitForWindowActive(forms::widgetOf(form)));
+    QTRY_COMPARE(QApplication::focusWidget(), forms::widgetOf(form.second));
+    QCOMPARE(form.log.mid(2), QStringList({ "first got", "first lost", "second got" }));
+    QCOMPARE(form.activeControl(), &form.second);
+}
+
+void FormsTest::hiddenFormTakesNoFocus()
+{
+    ProbeForm form;
+    QVERIFY(!form.first.setFocus());
+    form.show();
+    form.first.setVisible(false);
+    QVERIFY(!form.first.setFocus());
+    QVERIFY(!form.log.contains("first got"));
+}
+
+void FormsTest::activationThatHidesNeverReachesTheScreen()
+{
+    ProbeForm form;
+    ShowCounter counter;
+    forms::widgetOf(form)->installEventFilter(&counter);
+    form.onActivate = [&form] { form.hide(); };
+    form.show(ShowMode::Modal);
+    QCOMPARE(form.log, QStringList({ "load", "activate" }));
+    QVERIFY(!form.isVisible());
+    QCOMPARE(counter.shows, 0);
+    QVERIFY(!form.hasBeenShown());
+}
+
+void FormsTest::modalShowReturnsOnceHidden()
+{
+    ProbeForm form;
+    bool visibleInside = false;
+    QTimer::singleShot(0, &form, [&] {
+        visibleInside
+            = form.isVisible() && forms::widgetOf(form)->isVisible() && form.isShowingModally();
+        form.hide();
+    });
+    form.show(ShowMode::Modal);
+    QVERIFY(visibleInside);
+    QVERIFY(!form.isVisible());
+    QVERIFY(!form.isShowingModally());
+    QCOMPARE(forms::widgetOf(form)->windowModality(), Qt::ApplicationModal);
+}
+
+void FormsTest::keyPreviewSeesKeysBeforeTheFocusedControl_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("arrow") << int(Qt::Key_Right) << int(Qt::NoModifier)
+                           << QStringList({ "down 39 0" });
+    // The modifier keys themselves go down first, each with the state it makes.
+    QTest::newRow("shift page up") << int(Qt::Key_PageUp) << int(Qt::ShiftModifier)
+                                   << QStringList({ "down 16 1", "down 33 1" });
+    QTest::newRow("ctrl alt left")
+        << int(Qt::Key_Left) << int(Qt::ControlModifier | Qt::AltModifier)
+        << QStringList({ "down 17 2", "down 18 6", "down 37 6" });
+    QTest::newRow("return") << int(Qt::Key_Return) << int(Qt::NoModifier)
+                            << QStringList({ "down 13 0", "press 13" });
+    QTest::newRow("escape") << int(Qt::Key_Escape) << int(Qt::NoModifier)
+                            << QStringList({ "down 27 0", "press 27" });
+    QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier) << QStringList({ "down 112 0" });
+}
+
+void FormsTest::keyPreviewSeesKeysBeforeTheFocusedControl()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    ProbeForm form(previewingStyle());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(forms::widgetOf(form)));
+    form.second.setFocus();
+    form.log.clear();
+    QTest::keyClick(
+        forms::widgetOf(form)->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTEST(form.log, "expected");
+}
+
+void FormsTest::tabFollowsTheTabOrderAtOnce()
+{
+    ProbeForm form;
+    form.show();
+    form.first.setFocus();
+    form.log.clear();
+    // Sent before the window is even active: the form moves the focus and runs the handlers.
+    QWindow *window = forms::widgetOf(form)->windowHandle();
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCOMPARE(form.activeControl(), &form.second);
+    QCOMPARE(form.log, QStringList({ "first lost", "second got" }));
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCOMPARE(form.activeControl(), &form.box);
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(form.activeControl(), &form.second);
+    // A hidden control is passed over.
+    form.first.setVisible(false);
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCOMPARE(form.activeControl(), &form.second);
+    QVERIFY(QTest::qWaitForWindowActive(forms::widgetOf(form)));
+    QTRY_COMPARE(QApplication::focusWidget(), forms::widgetOf(form.second));
+    QCOMPARE(form.activeControl(), &form.second);
+}
+
+void FormsTest::childrenAndMouseStartInsideTheBorder_data()
+{
+    QTest::addColumn<int>("look");
+    QTest::addColumn<int>("border");
+    QTest::newRow("flat single line") << int(forms::Appearance::Flat) << 1;
+    QTest::newRow("sunken bevel") << int(forms::Appearance::ThreeD) << 2;
+}
+
+void FormsTest::childrenAndMouseStartInsideTheBorder()
+{
+    QFETCH(int, look);
+    QFETCH(int, border);
+    ProbeForm form { forms::Form::Style(), forms::Appearance(look) };
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(forms::widgetOf(form)));
+    QCOMPARE(form.box.borderPixels(), border);
+    // The box stands at (10, 10) pixels; its child at (0, 0) starts inside the border.
+    const QPoint childOrigin
+        = forms::widgetOf(form.first)->mapTo(forms::widgetOf(form), QPoint(0, 0));
+    QCOMPARE(childOrigin, QPoint(10 + border, 10 + border));
+    QCOMPARE(form.box.scaleWidth(), 200.0 - 2 * border);
+
+    QList<QPointF> presses;
+    connect(&form.box, &forms::PictureBox::mouseDown, &form,
+        [&presses](int, int, float x, float y) { presses << QPointF(x, y); });
+    QTest::mousePress(forms::contentWidgetOf(form.box), Qt::LeftButton, {}, QPoint(25, 30));
+    QTest::mouseRelease(forms::contentWidgetOf(form.box), Qt::LeftButton, {}, QPoint(25, 30));
+    QCOMPARE(presses, QList<QPointF>({ QPointF(25, 30) }));
+}
+
+void FormsTest::invertedShapeNeverEntersThePicture()
+{
+    ProbeForm form;
+    form.frame.setDrawMode(forms::Shape::DrawMode::Invert);
+    form.box.hDC()->writableImage()->fill(QColor(0, 0, 0));
+    form.second.setVisible(false);
+    form.first.setVisible(false);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(forms::widgetOf(form)));
+    const QImage shown = forms::contentWidgetOf(form.box)->grab().toImage();
+    // Outline 20..49 in both directions: white over black; inside and outside stay black.
+    QCOMPARE(shown.pixelColor(20, 20), QColor(255, 255, 255));
+    QCOMPARE(shown.pixelColor(49, 35), QColor(255, 255, 255));
+    QCOMPARE(shown.pixelColor(35, 49), QColor(255, 255, 255));
+    QCOMPARE(shown.pixelColor(35, 35), QColor(0, 0, 0));
+    QCOMPARE(shown.pixelColor(50, 50), QColor(0, 0, 0));
+    QCOMPARE(form.box.image().pixelColor(20, 20), QColor(0, 0, 0));
+    // Moved away, the picture underneath shows again unchanged.
+    form.frame.move(100, 100);
+    const QImage after = forms::contentWidgetOf(form.box)->grab().toImage();
+    QCOMPARE(after.pixelColor(20, 20), QColor(0, 0, 0));
+    QCOMPARE(after.pixelColor(100, 100), QColor(255, 255, 255));
+}
+
+void FormsTest::dottedShapeInvertsEveryOtherPixel()
+{
+    ProbeForm form;
+    form.frame.setDrawMode(forms::Shape::DrawMode::Invert);
+    form.frame.setBorderStyle(forms::Shape::Border::Dot);
+    form.box.hDC()->writableImage()->fill(QColor(255, 255, 255));
+    form.second.setVisible(false);
+    form.first.setVisible(false);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(forms::widgetOf(form)));
+    const QImage shown = forms::contentWidgetOf(form.box)->grab().toImage();
+    // Along the top line, 20 to 49, every other pixel is inverted; the dots' phase is the
+    // painter's, so only the alternation is checked.
+    int inverted = 0;
+    for (int x = 20; x < 50; ++x) {
+        const bool black = shown.pixelColor(x, 20) == QColor(0, 0, 0);
+        inverted += black ? 1 : 0;
+        if (x < 49)
+            QCOMPARE(black, shown.pixelColor(x + 1, 20) != QColor(0, 0, 0));
+    }
+    QCOMPARE(inverted, 15);
+    QCOMPARE(shown.pixelColor(35, 35), QColor(255, 255, 255));
+}
+
+void FormsTest::persistentImageSurvivesHidingAndShowing()
+{
+    ProbeForm form;
+    QImage *image = form.box.hDC()->writableImage();
+    QVERIFY(image);
+    // The image covers the whole box, border included.
+    QCOMPARE(image->size(), QSize(200, 200));
+    image->setPixelColor(150, 160, QColor(1, 2, 3));
+    form.box.hDC()->written(QRect(150, 160, 1, 1));
+    form.show();
+    form.hide();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(forms::widgetOf(form)));
+    QCOMPARE(form.box.image().pixelColor(150, 160), QColor(1, 2, 3));
+    QCOMPARE(
+        forms::contentWidgetOf(form.box)->grab().toImage().pixelColor(150, 160), QColor(1, 2, 3));
+}
+
+void FormsTest::resizedImageKeepsWhatStillFits_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("wider") << 260 << 200;
+    QTest::newRow("narrower and taller") << 120 << 230;
+    QTest::newRow("smaller") << 100 << 90;
+    QTest::newRow("unchanged") << 200 << 200;
+}
+
+void FormsTest::resizedImageKeepsWhatStillFits()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    ProbeForm form;
+    form.box.hDC()->writableImage()->fill(QColor(1, 2, 3));
+    form.box.setBackColor(QColor(9, 8, 7));
+    // The width and the height one after the other, as the program sets them.
+    form.box.setWidth(width * 15);
+    form.box.setHeight(height * 15);
+    const QImage image = form.box.image();
+    QCOMPARE(image.size(), QSize(width, height));
+    const QRect kept = QRect(0, 0, 200, 200).intersected(image.rect());
+    QCOMPARE(image.pixel(kept.bottomRight()), qRgb(1, 2, 3));
+    QCOMPARE(image.pixel(kept.topLeft()), qRgb(1, 2, 3));
+    if (width > 200)
+        QCOMPARE(image.pixel(width - 1, 0), qRgb(9, 8, 7));
+    if (height > 200)
+        QCOMPARE(image.pixel(0, height - 1), qRgb(9, 8, 7));
+    // The surface writes into the image at its new size.
+    QCOMPARE(form.box.hDC()->bounds(), QRect(0, 0, width, height));
+}
+
+void FormsTest::clsLeavesThePictureItsPixels_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("same size") << 200;
+    QTest::newRow("after a resize") << 250;
+}
+
+void FormsTest::clsLeavesThePictureItsPixels()
+{
+    QFETCH(int, width);
+    ProbeForm form;
+    form.box.setBackColor(QColor(9, 8, 7));
+    form.box.hDC()->writableImage()->fill(QColor(1, 2, 3));
+    form.box.setPicture(form.box.image());
+    form.box.setWidth(width * 15);
+    form.box.cls();
+    const QImage picture = form.box.picture();
+    QCOMPARE(picture.size(), QSize(200, 200));
+    QCOMPARE(picture.pixel(0, 0), qRgb(1, 2, 3));
+    QCOMPARE(picture.pixel(199, 199), qRgb(1, 2, 3));
+    const QImage cleared = form.box.image();
+    QCOMPARE(cleared.size(), QSize(width, 200));
+    for (const QPoint at : { QPoint(0, 0), QPoint(199, 199), QPoint(width - 1, 199) })
+        QCOMPARE(cleared.pixel(at), qRgb(9, 8, 7));
+}
+
+void FormsTest::formInstanceLoadsOnceAndUnloadsForGood()
+{
+    int created = 0;
+    forms::FormInstance<ProbeForm> instance([&created] {
+        ++created;
+        return std::make_unique<ProbeForm>();
+    });
+    QVERIFY(!instance.isLoaded());
+    instance().show();
+    instance().show();
+    QCOMPARE(created, 1);
+    QCOMPARE(instance().loads, 1);
+    QPointer<ProbeForm> first = &instance();
+    // A close request that is not cancelled unloads the form.
+    forms::widgetOf(*first)->close();
+    QVERIFY(!instance.isLoaded());
+    QTRY_VERIFY(first.isNull());
+    instance().show();
+    QCOMPARE(created, 2);
+    instance.unload();
+    instance.unload();
+    QVERIFY(!instance.isLoaded());
+}
+
+void FormsTest::scrollBarReportsChangeAndScroll()
+{
+    ProbeForm form;
+    forms::ScrollBar bar(form, QStringLiteral("bar"), { 0, 0, 1500, 255 },
+        forms::ScrollBar::Orientation::Horizontal);
+    bar.setMax(100000);
+    QStringList events;
+    connect(&bar, &forms::ScrollBar::changed, &form,
+        [&] { events << QStringLiteral("change %1").arg(bar.value()); });
+    connect(&bar, &forms::ScrollBar::scrolled, &form,
+        [&] { events << QStringLiteral("scroll %1").arg(bar.value()); });
+    bar.setValue(70000);
+    forms::scrollBarOf(bar)->setSliderDown(true);
+    forms::scrollBarOf(bar)->setSliderPosition(80000);
+    forms::scrollBarOf(bar)->setSliderDown(false);
+    bar.setMax(50000);
+    QCOMPARE(
+        events, QStringList({ "change 70000", "scroll 80000", "change 80000", "change 50000" }));
+}
+
+void FormsTest::messageBoxGetsTheApplicationTitleAndLineBreaks()
+{
+    QList<forms::MessageBoxRequest> shown;
+    forms::setMessageBoxHandler([&shown](const forms::MessageBoxRequest &request) {
+        shown << request;
+        return forms::vbOK;
+    });
+    forms::Application::setTitle(QStringLiteral("Kestrova"));
+    QCOMPARE(forms::MsgBox(QStringLiteral("a\r\n\r\nb"), forms::vbInformation), forms::vbOK);
+    forms::MsgBox(QStringLiteral("c"), forms::vbOKOnly, QStringLiteral("own"));
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[0].text, QStringLiteral("a\n\nb"));
+    QCOMPARE(shown[0].title, QStringLiteral("Kestrova"));
+    QCOMPARE(shown[0].style, 64);
+    QCOMPARE(shown[1].title, QStringLiteral("own"));
+}
+
+void FormsTest::screenPointerIsOneOverrideCursor()
+{
+    forms::Screen::setMousePointer(forms::MousePointer::Hourglass);
+    forms::Screen::setMousePointer(forms::MousePointer::Hourglass);
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    forms::Screen::setMousePointer(forms::MousePointer::Default);
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void FormsTest::endGoesThroughTheHandler()
+{
+    int ends = 0;
+    forms::Application::setEndHandler([&ends] { ++ends; });
+    forms::Application::end();
+    QCOMPARE(ends, 1);
+}
+
+QTEST_MAIN(FormsTest)
+#include "forms_test.moc"
