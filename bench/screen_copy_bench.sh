@@ -5,7 +5,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
 rounds=${2:-20}
-export KESTROVA_PATTERN_TOOL=$build/tests/e2e/support/kestrova_pattern
+export KESTROVA_PATTERN_TOOL=$build/tests/e2e/harness/kestrova_pattern
 for size in 1280x800 3840x2160; do
     "$here/../tests/support/with-display" --session sway --size "$size" -- \
         "$build/bench/screen_copy_bench" "$rounds"

@@ -1,7 +1,7 @@
+#include "harness/ImageComparison.h"
+#include "harness/ScreenshotArchive.h"
 #include "session/KestrovaSession.h"
 #include "support/DesktopPattern.h"
-#include "support/ImageComparison.h"
-#include "support/ScreenshotArchive.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "support/ImageComparison.h"
+#include "harness/ImageComparison.h"
 
 #include "support/DesktopPattern.h"
 

@@ -1,4 +1,4 @@
-#include "support/ProgramUnderTest.h"
+#include "harness/ProgramUnderTest.h"
 
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>

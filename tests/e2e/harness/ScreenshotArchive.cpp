@@ -1,4 +1,4 @@
-#include "support/ScreenshotArchive.h"
+#include "harness/ScreenshotArchive.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "support/XTool.h"
+#include "harness/XTool.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>

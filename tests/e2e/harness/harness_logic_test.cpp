@@ -1,9 +1,9 @@
 // The support code's own logic, without a display: the pattern is unique and invertible, and a
 // comparison names the first wrong pixel precisely enough to find the fault from the message.
 
+#include "harness/ImageComparison.h"
+#include "harness/ScreenshotArchive.h"
 #include "support/DesktopPattern.h"
-#include "support/ImageComparison.h"
-#include "support/ScreenshotArchive.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -160,4 +160,4 @@ void SupportTest::screenshotIsSavedUnderSafeName()
 }
 
 QTEST_GUILESS_MAIN(SupportTest)
-#include "support_test.moc"
+#include "harness_logic_test.moc"

@@ -2,12 +2,12 @@
 // measured, keys, clicks, the clipboard and close requests reaching a client, all through the
 // same support code the program's own end-to-end tests use.
 
+#include "harness/ImageComparison.h"
+#include "harness/ProgramUnderTest.h"
+#include "harness/ScreenshotArchive.h"
+#include "harness/XTool.h"
 #include "probe/ProbeWindow.h"
 #include "support/DesktopPattern.h"
-#include "support/ImageComparison.h"
-#include "support/ProgramUnderTest.h"
-#include "support/ScreenshotArchive.h"
-#include "support/XTool.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,5 +1,5 @@
+#include "harness/ScreenshotArchive.h"
 #include "session/KestrovaSession.h"
-#include "support/ScreenshotArchive.h"
 
 #include <QTest>
 

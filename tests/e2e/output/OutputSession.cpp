@@ -1,7 +1,7 @@
 #include "OutputSession.h"
 
+#include "harness/ScreenshotArchive.h"
 #include "support/RegionKeys.h"
-#include "support/ScreenshotArchive.h"
 
 #include <QDeadlineTimer>
 #include <QKeySequence>

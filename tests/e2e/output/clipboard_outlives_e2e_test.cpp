@@ -1,6 +1,6 @@
 #include "OutputSession.h"
+#include "harness/ImageComparison.h"
 #include "session/KestrovaSession.h"
-#include "support/ImageComparison.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 #include "OutputSession.h"
+#include "harness/ImageComparison.h"
+#include "harness/ScreenshotArchive.h"
 #include "session/KestrovaSession.h"
 #include "support/DesktopPattern.h"
-#include "support/ImageComparison.h"
-#include "support/ScreenshotArchive.h"
 #include "support/TestFiles.h"
 
 #include <QtTest>

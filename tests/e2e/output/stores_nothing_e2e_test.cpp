@@ -1,7 +1,7 @@
 #include "OutputSession.h"
+#include "harness/ImageComparison.h"
+#include "harness/ScreenshotArchive.h"
 #include "session/KestrovaSession.h"
-#include "support/ImageComparison.h"
-#include "support/ScreenshotArchive.h"
 
 #include <QtTest>
 

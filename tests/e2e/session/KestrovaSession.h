@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/ProgramUnderTest.h"
-#include "support/XTool.h"
+#include "harness/ProgramUnderTest.h"
+#include "harness/XTool.h"
 
 #include <QImage>
 #include <QPoint>

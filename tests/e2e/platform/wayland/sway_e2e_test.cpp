@@ -2,9 +2,9 @@
 // Xwayland (KESTROVA_PLATFORM says which), driven with wtype and a virtual pointer and read with
 // grim, against the known desktop pattern that sway shows as its background.
 
+#include "harness/ProgramUnderTest.h"
 #include "session/KestrovaSession.h"
 #include "support/DesktopPattern.h"
-#include "support/ProgramUnderTest.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
