@@ -1,6 +1,7 @@
 #include "forms/ScreenPart.h"
 
 #include "forms/Form.h"
+#include "forms/OutputPoint.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -11,6 +12,8 @@
 #include <QScreen>
 #include <QWindow>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace forms {
 
@@ -51,6 +54,7 @@ ScreenPart::ScreenPart(Form &form, QWidget *source, Kind kind)
 void ScreenPart::showOn(QScreen *screen, QPoint origin)
 {
     m_origin = origin;
+    m_screen = screen;
     setGeometry(screen->geometry());
     // The output must be chosen before the window is shown: a full-screen request goes to the
     // output the window is on.
@@ -63,6 +67,7 @@ void ScreenPart::showOn(QScreen *screen, QPoint origin)
 void ScreenPart::coverOn(QScreen *screen, QPoint origin)
 {
     m_origin = origin;
+    m_screen = screen;
     setGeometry(QRect(QPoint(0, 0), screen->geometry().size()));
     raise();
     show();
@@ -117,9 +122,7 @@ void ScreenPart::forward(QMouseEvent *event)
 {
     if (!m_source)
         return;
-    // The pointer comes in logical pixels, the source counts device pixels.
-    const QPointF device = event->position() * devicePixelRatioF();
-    const QPoint at(qFloor(device.x()) + m_origin.x(), qFloor(device.y()) + m_origin.y());
+    const QPoint at = sourcePointAt(event->position());
     QWidget *target = m_pressed;
     if (!target) {
         target = m_source->childAt(at);
@@ -137,6 +140,26 @@ void ScreenPart::forward(QMouseEvent *event)
     // The pointer shows what the widget under it shows.
     setCursor(target->cursor());
     update();
+}
+
+QPoint ScreenPart::sourcePointAt(QPointF local) const
+{
+    // The pointer comes in logical pixels of this part's output, the source counts device
+    // pixels. While a button is held the pointer may stand on another output, of another scale:
+    // it is counted there.
+    if (!m_screen) {
+        const QPointF device = local * devicePixelRatioF();
+        return QPoint(qFloor(device.x()), qFloor(device.y())) + m_origin;
+    }
+    QList<OutputArea> outputs;
+    double desktopRatio = 1;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        outputs.append({ screen->geometry(), screen->devicePixelRatio() });
+        desktopRatio = std::max(desktopRatio, screen->devicePixelRatio());
+    }
+    const QPointF corner = m_screen->geometry().topLeft();
+    return m_origin + devicePointOf(corner + local, outputs, desktopRatio)
+        - devicePointOf(corner, outputs, desktopRatio);
 }
 
 void ScreenPart::mousePressEvent(QMouseEvent *event) { forward(event); }

@@ -51,9 +51,14 @@ private:
     // Draws the source one of its pixels on each device pixel of this part's output.
     void paintDevicePixels(QPainter &painter);
 
+    // The point of the source, in its pixels, under the point `local` of this part.
+    QPoint sourcePointAt(QPointF local) const;
+
     Form &m_form;
     QPointer<QWidget> m_source;
     QPoint m_origin;
+    // The output this part stands on.
+    QPointer<QScreen> m_screen;
     // The widget that got the press receives every move and the release, as Qt's implicit
     // grab does for a single window.
     QPointer<QWidget> m_pressed;
