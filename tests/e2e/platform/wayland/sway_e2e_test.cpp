@@ -3,6 +3,7 @@
 // grim, against the known desktop pattern that sway shows as its background.
 
 #include "harness/ProgramUnderTest.h"
+#include "harness/ScreenshotArchive.h"
 #include "session/KestrovaSession.h"
 #include "support/DesktopPattern.h"
 
@@ -60,6 +61,13 @@ QSize sizeIn(const char *variable)
 // The first output's scale: sway and the program's main window count in its logical pixels,
 // grim and the overlay in device pixels, the pointer tool in between (see pointerSpace).
 int outputScale() { return std::max(1, qEnvironmentVariableIntValue("KESTROVA_SWAY_SCALE")); }
+
+// Where the second output begins in the layout, or 0 where the session has only one.
+int secondOutputStart(const QSize &layout)
+{
+    const int edge = sizeIn("KESTROVA_SWAY_SIZE").width();
+    return edge < layout.width() ? edge : 0;
+}
 
 QImage grim(const QStringList &arguments)
 {
@@ -168,11 +176,17 @@ bool click(QPoint at)
     return pointer(arriveAt(at) + QStringList { QStringLiteral("down"), QStringLiteral("up") });
 }
 
-// Presses at `from`, moves to `to` in two steps and lets go.
+// Presses at `from`, moves to `to` in two steps, stands there a moment as a hand does, and
+// lets go. On Qt's Wayland platform the part window of the second output now and then takes the
+// release where the move before the last one stood (about one drag in eight there, never on the
+// first output; the program then marks too small a region): the cause, in the compositor's
+// virtual pointer or in Qt, is not known yet. The last move is therefore made as an arrival,
+// one pixel aside and back, which the part has always seen.
 bool drag(QPoint from, QPoint to)
 {
     return pointer(arriveAt(from) + QStringList { QStringLiteral("down") } + moveTo((from + to) / 2)
-        + moveTo(to) + QStringList { QStringLiteral("up") });
+        + moveTo(to) + QStringList { QStringLiteral("sleep"), QStringLiteral("50") } + arriveAt(to)
+        + QStringList { QStringLiteral("up") });
 }
 
 // What a comparison of the overlay with the desktop leaves out: the first selection's frame,
@@ -257,15 +271,29 @@ std::optional<QPoint> findBlock(const QImage &shot, const QImage &block, QPoint 
     return std::nullopt;
 }
 
-// Where the main window shows the pattern's `region`: each picture pixel on one of the window's
-// logical pixels, which an output of scale 2 draws as 2 x 2 device pixels. The main window
-// comes back on the output that has the focus, of either scale.
+// Whether the picture shown at `at`, `size` device pixels large, ends there: the pixels right
+// of it and below it do not go on with the pattern beyond `region`.
+bool endsThere(const QImage &shot, QPoint at, QSize size, const QRect &region)
+{
+    const QPoint right = at + QPoint(size.width(), 0);
+    const QPoint below = at + QPoint(0, size.height());
+    return (!shot.rect().contains(right)
+               || shot.pixel(right) != DesktopPattern::at(region.right() + 1, region.top()))
+        && (!shot.rect().contains(below)
+            || shot.pixel(below) != DesktopPattern::at(region.left(), region.bottom() + 1));
+}
+
+// Where the main window shows exactly the pattern's `region`, no more: each picture pixel on one
+// of the window's logical pixels, which an output of scale 2 draws as 2 x 2 device pixels. The
+// main window comes back on the output that has the focus, of either scale.
 std::optional<QPoint> findShown(const QImage &shot, const QSize &layout, const QRect &region)
 {
     const QImage block = DesktopPattern::image(layout).copy(region);
     for (const int scale : { outputScale(), 1 }) {
-        const std::optional<QPoint> at = findBlock(
-            shot, scale == 1 ? block : block.scaled(block.size() * scale), region.topLeft());
+        const QImage shown = scale == 1 ? block : block.scaled(block.size() * scale);
+        const std::optional<QPoint> at = findBlock(shot, shown, region.topLeft());
+        if (at && !endsThere(shot, *at, shown.size(), region))
+            return std::nullopt;
         if (at || scale == 1)
             return at;
     }
@@ -321,6 +349,8 @@ private:
     bool clickStart();
     bool startCapture();
     bool finishCapture(const QStringList &keyArguments);
+    bool pictureShown(const QRect &region, const QString &keepAs = QString());
+    bool showOverlayOnBothOutputs(QImage &overlay);
     bool fail(const QString &message);
 
     QList<View> views() const { return ::views(m_pid); }
@@ -435,6 +465,47 @@ bool SwayTest::finishCapture(const QStringList &keyArguments)
     return true;
 }
 
+// Starts the program and a capture, and waits until the overlay shows the desktop on both
+// outputs: the second output's part comes in its own window, which shows once sway has mapped it.
+bool SwayTest::showOverlayOnBothOutputs(QImage &overlay)
+{
+    if (!start() || !startCapture())
+        return false;
+    QString differing;
+    if (waitFor([&] {
+            overlay = screenshot();
+            differing = differences(overlay, notCompared());
+            return differing.isEmpty();
+        }))
+        return true;
+    return fail(QStringLiteral("the overlay on both outputs: %1").arg(differing));
+}
+
+// Whether the main window comes to show the pattern's `region`. The last screenshot is kept when
+// it does not, for the failure to explain itself, and under `keepAs` when it does.
+bool SwayTest::pictureShown(const QRect &region, const QString &keepAs)
+{
+    const QString platform = qEnvironmentVariable("KESTROVA_PLATFORM");
+    QImage shot;
+    if (waitFor([&] {
+            shot = screenshot();
+            return findShown(shot, m_size, region).has_value();
+        })) {
+        if (!keepAs.isEmpty())
+            ScreenshotArchive::save(shot, QStringLiteral("sway-%1-%2").arg(platform, keepAs));
+        return true;
+    }
+    const QString saved = ScreenshotArchive::save(
+        shot, QStringLiteral("sway-%1-%2-not-shown").arg(platform, QTest::currentTestFunction()));
+    return fail(QStringLiteral("the main window does not show the region (%1, %2) %3 x %4; "
+                               "the screen is in %5")
+                    .arg(region.x())
+                    .arg(region.y())
+                    .arg(region.width())
+                    .arg(region.height())
+                    .arg(saved));
+}
+
 void SwayTest::overlayShowsThePatternAndKeysMarkExactly_data()
 {
     QTest::addColumn<bool>("onTheSecondOutput");
@@ -446,8 +517,8 @@ void SwayTest::overlayShowsThePatternAndKeysMarkExactly()
 {
     QFETCH(bool, onTheSecondOutput);
     if (onTheSecondOutput) {
-        const int edge = sizeIn("KESTROVA_SWAY_SIZE").width();
-        if (edge >= m_size.width())
+        const int edge = secondOutputStart(m_size);
+        if (edge == 0)
             QSKIP("needs a second output");
         // The focus follows the pointer, and sway maps the program's windows on the output
         // that has it.
@@ -463,14 +534,7 @@ void SwayTest::overlayShowsThePatternAndKeysMarkExactly()
                  QStringLiteral("Right"), QStringLiteral("-m"), QStringLiteral("shift"),
                  QStringLiteral("-k"), QStringLiteral("Return") }),
         qPrintable(m_error));
-    const QRect region(15, 4, 28, 38);
-    QImage shot;
-    std::optional<QPoint> at;
-    QVERIFY(waitFor([&] {
-        shot = screenshot();
-        at = findShown(shot, m_size, region);
-        return at.has_value();
-    }));
+    QVERIFY2(pictureShown(QRect(15, 4, 28, 38)), qPrintable(m_error));
 }
 
 void SwayTest::mouseMarksExactly()
@@ -480,8 +544,7 @@ void SwayTest::mouseMarksExactly()
     QVERIFY(drag(QPoint(300, 200), QPoint(400, 260)));
     QVERIFY2(
         finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }), qPrintable(m_error));
-    const QRect region(300, 200, 101, 61);
-    QVERIFY(waitFor([&] { return findShown(screenshot(), m_size, region).has_value(); }));
+    QVERIFY2(pictureShown(QRect(300, 200, 101, 61)), qPrintable(m_error));
 }
 
 void SwayTest::mainWindowNeverInTheOverlay()
@@ -525,61 +588,52 @@ void SwayTest::unreadableDesktopGivesOneBox()
 
 void SwayTest::overlaySpansBothOutputsAndMarksAcross()
 {
-    const QStringList first = qEnvironmentVariable("KESTROVA_SWAY_SIZE").split(QLatin1Char('x'));
-    if (first.value(0).toInt() >= m_size.width())
+    const int edge = secondOutputStart(m_size);
+    if (edge == 0)
         QSKIP("needs a second output");
-    QVERIFY2(start(), qPrintable(m_error));
-    QVERIFY2(startCapture(), qPrintable(m_error));
-    // The second output's part comes in its own window; it shows once sway has mapped it.
-    QString differing;
-    QVERIFY2(waitFor([&] {
-        differing = differences(screenshot(), notCompared());
-        return differing.isEmpty();
-    }),
-        qPrintable(differing));
+    QImage overlay;
+    QVERIFY2(showOverlayOnBothOutputs(overlay), qPrintable(m_error));
+    // Kept for people to look at: the overlay over both outputs, and the picture taken across.
+    const QString platform = qEnvironmentVariable("KESTROVA_PLATFORM");
+    ScreenshotArchive::save(
+        overlay, QStringLiteral("sway-%1-overlay-on-two-outputs").arg(platform));
     // From the first output into the second.
-    const int edge = first.value(0).toInt();
     QVERIFY(drag(QPoint(edge - 80, 300), QPoint(edge + 70, 400)));
     QVERIFY2(
         finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }), qPrintable(m_error));
-    const QRect region(edge - 80, 300, 151, 101);
-    QVERIFY(waitFor([&] { return findShown(screenshot(), m_size, region).has_value(); }));
+    QVERIFY2(
+        pictureShown(QRect(edge - 80, 300, 151, 101), QStringLiteral("picture-across-outputs")),
+        qPrintable(m_error));
 }
 
 void SwayTest::marksOnTheSecondOutput()
 {
-    const QStringList first = qEnvironmentVariable("KESTROVA_SWAY_SIZE").split(QLatin1Char('x'));
-    if (first.value(0).toInt() >= m_size.width())
+    const int edge = secondOutputStart(m_size);
+    if (edge == 0)
         QSKIP("needs a second output");
-    QVERIFY2(start(), qPrintable(m_error));
-    QVERIFY2(startCapture(), qPrintable(m_error));
-    const int edge = first.value(0).toInt();
-    QVERIFY(waitFor([&] { return differences(screenshot(), notCompared()).isEmpty(); }));
+    QImage overlay;
+    QVERIFY2(showOverlayOnBothOutputs(overlay), qPrintable(m_error));
     // Pressed, moved and let go on the second output's window.
     QVERIFY(drag(QPoint(edge + 120, 500), QPoint(edge + 220, 560)));
     QVERIFY2(
         finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }), qPrintable(m_error));
-    const QRect region(edge + 120, 500, 101, 61);
-    QVERIFY(waitFor([&] { return findShown(screenshot(), m_size, region).has_value(); }));
+    QVERIFY2(pictureShown(QRect(edge + 120, 500, 101, 61)), qPrintable(m_error));
 }
 
 void SwayTest::keysWorkWithThePointerOnTheSecondOutput()
 {
-    const QStringList first = qEnvironmentVariable("KESTROVA_SWAY_SIZE").split(QLatin1Char('x'));
-    if (first.value(0).toInt() >= m_size.width())
+    const int edge = secondOutputStart(m_size);
+    if (edge == 0)
         QSKIP("needs a second output");
-    QVERIFY2(start(), qPrintable(m_error));
-    QVERIFY2(startCapture(), qPrintable(m_error));
-    const int edge = first.value(0).toInt();
-    QVERIFY(waitFor([&] { return differences(screenshot(), notCompared()).isEmpty(); }));
+    QImage overlay;
+    QVERIFY2(showOverlayOnBothOutputs(overlay), qPrintable(m_error));
     // Only moved there, not pressed: the keys still mark on the overlay.
     QVERIFY(pointer(arriveAt(QPoint(edge + 300, 400))));
     QVERIFY2(finishCapture({ QStringLiteral("-M"), QStringLiteral("shift"), QStringLiteral("-k"),
                  QStringLiteral("Right"), QStringLiteral("-m"), QStringLiteral("shift"),
                  QStringLiteral("-k"), QStringLiteral("Return") }),
         qPrintable(m_error));
-    const QRect region(15, 4, 28, 38);
-    QVERIFY(waitFor([&] { return findShown(screenshot(), m_size, region).has_value(); }));
+    QVERIFY2(pictureShown(QRect(15, 4, 28, 38)), qPrintable(m_error));
 }
 
 QTEST_GUILESS_MAIN(SwayTest)
