@@ -8,9 +8,9 @@
 // It needs an X display (with-display makes a private one) and xclip.
 
 #include "platform/ClipboardServer.h"
+#include "support/ClipboardServers.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -22,38 +22,9 @@
 
 namespace {
 
-QByteArray readAll(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The server of this display, if one runs.
-qint64 findServer()
-{
-    const QByteArray display = "DISPLAY=" + qgetenv("DISPLAY");
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        const QList<QByteArray> arguments
-            = readAll(QStringLiteral("/proc/%1/cmdline").arg(pid)).split('\0');
-        if (arguments.size() >= 2 && arguments[1] == platform::ClipboardServer::option
-            && readAll(QStringLiteral("/proc/%1/environ").arg(pid)).split('\0').contains(display))
-            return pid;
-    }
-    return 0;
-}
-
 void printMemory(const char *when, qint64 pid)
 {
-    QByteArray figures;
-    for (const QByteArray &line : readAll(QStringLiteral("/proc/%1/status").arg(pid)).split('\n')) {
-        if (line.startsWith("VmRSS") || line.startsWith("VmHWM"))
-            figures += line.simplified() + "  ";
-    }
-    std::printf("%-28s %s\n", when, figures.constData());
+    std::printf("%-28s %s\n", when, ClipboardServers::memory(pid).join("  ").constData());
 }
 
 } // namespace
@@ -82,7 +53,8 @@ int main(int argc, char **argv)
     std::printf("picture                      3840 x 2160, %lld bytes of pixels\n",
         static_cast<long long>(picture.sizeInBytes()));
     std::printf("started and owning after     %.0f ms\n", double(timer.nsecsElapsed()) / 1e6);
-    const qint64 server = findServer();
+    const QList<qint64> servers = ClipboardServers::onThisDisplay();
+    const qint64 server = servers.isEmpty() ? 0 : servers.constFirst();
     if (server == 0) {
         std::fprintf(stderr, "clipboard_server_bench: no server process found\n");
         return 1;
@@ -114,8 +86,7 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         QThread::msleep(20);
     }
-    const bool ended = !QFile::exists(QStringLiteral("/proc/%1/cmdline").arg(server))
-        || readAll(QStringLiteral("/proc/%1/cmdline").arg(server)).isEmpty();
+    const bool ended = !ClipboardServers::running(server);
     std::printf(
         "after the clipboard is taken %s\n", ended ? "the server has ended" : "STILL RUNNING");
     return ended ? 0 : 1;

@@ -1,12 +1,11 @@
 #include "OutputSession.h"
 #include "harness/ImageComparison.h"
 #include "session/KestrovaSession.h"
+#include "support/ClipboardServers.h"
 
 #include <QtTest>
 
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 
 #include <xcb/xcb.h>
@@ -20,7 +19,6 @@
 namespace {
 
 const QRect region(100, 60, 150, 110);
-const QByteArray serverOption = QByteArrayLiteral("--serve-copied-picture");
 
 enum class Manager { None, Clipman, HandOver };
 // How the program is ended.
@@ -48,42 +46,6 @@ bool managerRuns()
     }
     xcb_disconnect(connection);
     return owned;
-}
-
-QByteArray readAll(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The background servers of the program on this test's display, by process id.
-QList<qint64> clipboardServers()
-{
-    QList<qint64> found;
-    const QByteArray display = "DISPLAY=" + qgetenv("DISPLAY");
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        const QList<QByteArray> arguments
-            = readAll(QStringLiteral("/proc/%1/cmdline").arg(pid)).split('\0');
-        if (arguments.size() < 2 || arguments[1] != serverOption)
-            continue;
-        if (readAll(QStringLiteral("/proc/%1/environ").arg(pid)).split('\0').contains(display))
-            found << pid;
-    }
-    return found;
-}
-
-QString memoryOf(qint64 pid)
-{
-    QStringList lines;
-    for (const QByteArray &line : readAll(QStringLiteral("/proc/%1/status").arg(pid)).split('\n')) {
-        if (line.startsWith("VmRSS") || line.startsWith("VmHWM"))
-            lines << QString::fromLatin1(line.simplified());
-    }
-    return lines.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -136,7 +98,7 @@ void ClipboardOutlivesE2eTest::pictureOutlivesTheProgram()
     } else {
         QVERIFY(!managerRuns());
     }
-    QVERIFY(clipboardServers().isEmpty());
+    QVERIFY(ClipboardServers::onThisDisplay().isEmpty());
 
     KestrovaSession session;
     OutputSession output(session);
@@ -173,11 +135,11 @@ void ClipboardOutlivesE2eTest::pictureOutlivesTheProgram()
         kept = ImageComparison::againstPattern(x.clipboardImage(), region.topLeft());
     }
     QVERIFY2(kept.matches, qPrintable(kept.message));
-    const QList<qint64> servers = clipboardServers();
+    const QList<qint64> servers = ClipboardServers::onThisDisplay();
     if (manager == Manager::None) {
         QCOMPARE(servers.size(), 1);
         qInfo("the background server %lld uses %s", servers.constFirst(),
-            qPrintable(memoryOf(servers.constFirst())));
+            ClipboardServers::memory(servers.constFirst()).join(", ").constData());
     } else if (manager == Manager::HandOver) {
         // The manager confirmed the hand-over: it keeps the picture, and no server is started.
         QVERIFY2(servers.isEmpty(), "a server was started though the manager kept the picture");
@@ -193,8 +155,8 @@ void ClipboardOutlivesE2eTest::pictureOutlivesTheProgram()
     // Another program takes the clipboard: the server ends by itself.
     QVERIFY2(
         x.setClipboardText(QStringLiteral("text from another program")), qPrintable(x.lastError()));
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        clipboardServers().isEmpty(), "the background server is still running", 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(ClipboardServers::onThisDisplay().isEmpty(),
+        "the background server is still running", 20000);
     QCOMPARE(x.clipboardText(), QStringLiteral("text from another program"));
 
     if (manager != Manager::None) {
