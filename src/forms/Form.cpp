@@ -17,6 +17,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -348,8 +349,32 @@ void Form::userMoved(const QPoint &framePosition)
 void Form::deactivated()
 {
     // A form that is being hidden loses the activation too; that is no event of its own.
-    if (m_visible)
+    if (!m_visible)
+        return;
+    const bool hasParts = std::any_of(m_parts.begin(), m_parts.end(),
+        [](const std::unique_ptr<ScreenPart> &part) { return part->isVisible(); });
+    if (!hasParts) {
         Form_Deactivate();
+        return;
+    }
+    // Nor does a press on the form's part window on another output take the activation from
+    // the form: the user is still working on it. The window system may first leave no window
+    // active and name the part a moment later, so the form looks again once the events that
+    // came with the deactivation have been handled.
+    if (partIsActive())
+        return;
+    QTimer::singleShot(0, m_widget, [this] {
+        if (m_visible && !m_widget->isActiveWindow() && !partIsActive())
+            Form_Deactivate();
+    });
+}
+
+bool Form::partIsActive() const
+{
+    const QWidget *active = QApplication::activeWindow();
+    return active
+        && std::any_of(m_parts.begin(), m_parts.end(),
+            [active](const std::unique_ptr<ScreenPart> &part) { return part.get() == active; });
 }
 
 void Form::closeRequested(QCloseEvent *event)

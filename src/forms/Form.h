@@ -187,6 +187,8 @@ private:
     void userChangedState(Qt::WindowStates states);
     void userMoved(const QPoint &framePosition);
     void deactivated();
+    // Whether the active window is one of this form's part windows on another output.
+    bool partIsActive() const;
     void closeRequested(QCloseEvent *event);
     void previewKey(QKeyEvent *event);
     void focusArrived(QObject *widget, Qt::FocusReason reason);
