@@ -176,17 +176,11 @@ bool click(QPoint at)
     return pointer(arriveAt(at) + QStringList { QStringLiteral("down"), QStringLiteral("up") });
 }
 
-// Presses at `from`, moves to `to` in two steps, stands there a moment as a hand does, and
-// lets go. On Qt's Wayland platform the part window of the second output now and then takes the
-// release where the move before the last one stood (about one drag in eight there, never on the
-// first output; the program then marks too small a region): the cause, in the compositor's
-// virtual pointer or in Qt, is not known yet. The last move is therefore made as an arrival,
-// one pixel aside and back, which the part has always seen.
+// Presses at `from`, moves to `to` in two steps and lets go.
 bool drag(QPoint from, QPoint to)
 {
     return pointer(arriveAt(from) + QStringList { QStringLiteral("down") } + moveTo((from + to) / 2)
-        + moveTo(to) + QStringList { QStringLiteral("sleep"), QStringLiteral("50") } + arriveAt(to)
-        + QStringList { QStringLiteral("up") });
+        + moveTo(to) + QStringList { QStringLiteral("up") });
 }
 
 // What a comparison of the overlay with the desktop leaves out: the first selection's frame,
