@@ -176,11 +176,13 @@ bool click(QPoint at)
     return pointer(arriveAt(at) + QStringList { QStringLiteral("down"), QStringLiteral("up") });
 }
 
-// Presses at `from`, moves to `to` in two steps and lets go.
+// Presses at `from`, moves to `to` in two steps and lets go. The last step arrives as a click
+// does (see arriveAt): a drag from the overlay onto another output's window is such a jump for
+// Xwayland, which then counted the step twice and let go too far.
 bool drag(QPoint from, QPoint to)
 {
     return pointer(arriveAt(from) + QStringList { QStringLiteral("down") } + moveTo((from + to) / 2)
-        + moveTo(to) + QStringList { QStringLiteral("up") });
+        + arriveAt(to) + QStringList { QStringLiteral("up") });
 }
 
 // What a comparison of the overlay with the desktop leaves out: the first selection's frame,
