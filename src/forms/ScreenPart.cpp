@@ -1,6 +1,7 @@
 #include "forms/ScreenPart.h"
 
 #include "forms/Form.h"
+#include "forms/KeyboardClaim.h"
 #include "forms/OutputPoint.h"
 
 #include <QCloseEvent>
@@ -76,6 +77,8 @@ void ScreenPart::coverOn(QScreen *screen, QPoint origin)
 
 void ScreenPart::hidePart()
 {
+    if (m_keyboardClaim)
+        m_keyboardClaim->hide();
     m_refresh.stop();
     m_pressed = nullptr;
     hide();
@@ -169,6 +172,24 @@ void ScreenPart::mouseMoveEvent(QMouseEvent *event) { forward(event); }
 void ScreenPart::mouseReleaseEvent(QMouseEvent *event) { forward(event); }
 
 void ScreenPart::mouseDoubleClickEvent(QMouseEvent *event) { forward(event); }
+
+void ScreenPart::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    claimKeyboard();
+}
+
+void ScreenPart::claimKeyboard()
+{
+    // Only an X11 client needs it, and only a part in a window of its own: a cover shares the
+    // form's window. Under Qt's Wayland platform the compositor keeps the keyboard with the
+    // program's window under the pointer.
+    if (!isWindow() || !isVisible() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    if (!m_keyboardClaim)
+        m_keyboardClaim = new KeyboardClaim(this);
+    m_keyboardClaim->renew();
+}
 
 void ScreenPart::forwardKey(QKeyEvent *event)
 {

@@ -9,6 +9,7 @@ class QScreen;
 namespace forms {
 
 class Form;
+class KeyboardClaim;
 
 // One more window of a form that covers the whole desktop, for a window system on which one
 // window cannot span several outputs (Wayland: each full-screen window fills one output). It
@@ -40,6 +41,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -48,6 +50,9 @@ private:
     // Hands a mouse event on to the source's widget under it, or to the one holding the press.
     void forward(QMouseEvent *event);
     void forwardKey(QKeyEvent *event);
+    // Brings the keyboard back to the program where the window system may have given it to
+    // this part's output when the pointer came onto it.
+    void claimKeyboard();
     // Draws the source one of its pixels on each device pixel of this part's output.
     void paintDevicePixels(QPainter &painter);
 
@@ -65,6 +70,8 @@ private:
     // The source changes without telling: the frame, handles and readout move while the user
     // marks. Repainting on a steady beat while shown keeps this part in step.
     QTimer m_refresh;
+    // Made on first need; a window of this part's.
+    KeyboardClaim *m_keyboardClaim = nullptr;
 };
 
 } // namespace forms

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -185,13 +186,22 @@ bool drag(QPoint from, QPoint to)
         + arriveAt(to) + QStringList { QStringLiteral("up") });
 }
 
-// What a comparison of the overlay with the desktop leaves out: the first selection's frame,
-// handles and readout, and the cursor, whose shape may stand on either side of its hot spot.
-QRegion notCompared()
+// Where the cursor may show with its hot spot at `at`: its shape may stand on either side.
+QRect cursorBox(QPoint at)
 {
     const int scale = outputScale();
-    return QRegion(selectionCorner)
-        + QRect(pointerAt - QPoint(24, 24) * scale, QSize(48, 48) * scale);
+    return QRect(at - QPoint(24, 24) * scale, QSize(48, 48) * scale);
+}
+
+// What a comparison of the overlay with the desktop leaves out: the first selection's frame,
+// handles and readout, and the cursor.
+QRegion notCompared() { return QRegion(selectionCorner) + cursorBox(pointerAt); }
+
+// Whether `a` and `b` differ anywhere within `region`.
+bool differWithin(const QImage &a, const QImage &b, const QRegion &region)
+{
+    return std::any_of(region.begin(), region.end(),
+        [&](const QRect &part) { return a.copy(part) != b.copy(part); });
 }
 
 // The program's windows as sway sees them: every view of its process.
@@ -337,6 +347,7 @@ private slots:
     // Run on a layout of two outputs.
     void overlaySpansBothOutputsAndMarksAcross();
     void marksOnTheSecondOutput();
+    void keysWorkWithThePointerOnTheSecondOutput_data();
     void keysWorkWithThePointerOnTheSecondOutput();
 
 private:
@@ -616,19 +627,40 @@ void SwayTest::marksOnTheSecondOutput()
     QVERIFY2(pictureShown(QRect(edge + 120, 500, 101, 61)), qPrintable(m_error));
 }
 
+void SwayTest::keysWorkWithThePointerOnTheSecondOutput_data()
+{
+    QTest::addColumn<bool>("andBack");
+    QTest::newRow("moved onto the second output") << false;
+    QTest::newRow("moved onto the second output and back") << true;
+}
+
 void SwayTest::keysWorkWithThePointerOnTheSecondOutput()
 {
+    QFETCH(bool, andBack);
     const int edge = secondOutputStart(m_size);
     if (edge == 0)
         QSKIP("needs a second output");
     QImage overlay;
     QVERIFY2(showOverlayOnBothOutputs(overlay), qPrintable(m_error));
-    // Only moved there, not pressed: the keys still mark on the overlay.
+    // The frozen picture shows the cursor where Start was clicked.
+    const QRect clickedCursor = cursorBox(pointerAt);
+    // Only moved, never pressed: the keys still mark on the overlay.
     QVERIFY(pointer(arriveAt(QPoint(edge + 300, 400))));
-    QVERIFY2(finishCapture({ QStringLiteral("-M"), QStringLiteral("shift"), QStringLiteral("-k"),
-                 QStringLiteral("Right"), QStringLiteral("-m"), QStringLiteral("shift"),
-                 QStringLiteral("-k"), QStringLiteral("Return") }),
-        qPrintable(m_error));
+    if (andBack)
+        QVERIFY(pointer(arriveAt(QPoint(600, 400))));
+    QVERIFY(keys({ QStringLiteral("-M"), QStringLiteral("shift"), QStringLiteral("-k"),
+        QStringLiteral("Right"), QStringLiteral("-m"), QStringLiteral("shift") }));
+    // The frame grows by a pixel, and nothing else shows on either output.
+    QImage widened;
+    QVERIFY2(waitFor([&] {
+        widened = screenshot();
+        return !widened.isNull()
+            && differWithin(widened, overlay, QRegion(selectionCorner) - clickedCursor);
+    }),
+        "the key did not reach the overlay");
+    QCOMPARE(differences(widened, notCompared() + clickedCursor), QString());
+    QVERIFY2(
+        finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }), qPrintable(m_error));
     QVERIFY2(pictureShown(QRect(15, 4, 28, 38)), qPrintable(m_error));
 }
 
