@@ -6,6 +6,7 @@
 #include "forms/KeyPreviewFilter.h"
 #include "forms/Screen.h"
 #include "forms/ScreenPart.h"
+#include "forms/SteadyRepaint.h"
 #include "forms/WholeNumbers.h"
 #include "platform/Desktop.h"
 #include "platform/RepeatedExposeFilter.h"
@@ -554,6 +555,13 @@ void Form::placeOnOutputs()
         const QPointF offset = QPointF(screen->geometry().topLeft() - desktop.topLeft()) * ratio;
         m_parts[next++]->showOn(screen, corner + offset.toPoint());
     }
+    // The parts repaint on a steady beat; the form's own window, full screen on the first
+    // output, does the same, so that sway composes it into that output's screen copies.
+    if (!partOnEveryOutput && next > 0) {
+        if (!m_ownRepaint)
+            m_ownRepaint = std::make_unique<SteadyRepaint>(m_widget);
+        m_ownRepaint->start();
+    }
 }
 
 void Form::hideScreenParts()
@@ -562,6 +570,8 @@ void Form::hideScreenParts()
         part->hidePart();
     if (m_cover)
         m_cover->hidePart();
+    if (m_ownRepaint)
+        m_ownRepaint->stop();
 }
 
 void Form::placeAtStartUp()

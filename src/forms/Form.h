@@ -30,6 +30,7 @@ namespace forms {
 class Control;
 class FormWidget;
 class ScreenPart;
+class SteadyRepaint;
 
 // Why a form is asked to close, as its close-request handler is told.
 enum class UnloadMode { ControlMenu = 0, Code = 1 };
@@ -231,6 +232,9 @@ private:
     QWidget *m_spanning = nullptr;
     std::vector<std::unique_ptr<ScreenPart>> m_parts;
     std::unique_ptr<ScreenPart> m_cover;
+    // Repaints the form's own window while its parts stand on the other outputs of a Wayland
+    // desktop.
+    std::unique_ptr<SteadyRepaint> m_ownRepaint;
     std::unique_ptr<platform::RepeatedExposeFilter> m_exposeFilter;
     Control *m_activeControl = nullptr;
 };
