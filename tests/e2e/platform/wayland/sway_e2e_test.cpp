@@ -645,9 +645,15 @@ void SwayTest::keysWorkWithThePointerOnTheSecondOutput()
     // The frozen picture shows the cursor where Start was clicked.
     const QRect clickedCursor = cursorBox(pointerAt);
     // Only moved, never pressed: the keys still mark on the overlay.
-    QVERIFY(pointer(arriveAt(QPoint(edge + 300, 400))));
-    if (andBack)
+    const QPoint onTheSecond(edge + 300, 400);
+    QVERIFY(pointer(arriveAt(onTheSecond)));
+    // Once the pointer has left the second output, sway 1.7 shows the part there straight from
+    // its buffer, and its screen copy of that output may keep the cursor where it last stood.
+    QRegion passedCursor;
+    if (andBack) {
         QVERIFY(pointer(arriveAt(QPoint(600, 400))));
+        passedCursor = cursorBox(onTheSecond);
+    }
     QVERIFY(keys({ QStringLiteral("-M"), QStringLiteral("shift"), QStringLiteral("-k"),
         QStringLiteral("Right"), QStringLiteral("-m"), QStringLiteral("shift") }));
     // The frame grows by a pixel, and nothing else shows on either output.
@@ -658,7 +664,7 @@ void SwayTest::keysWorkWithThePointerOnTheSecondOutput()
             && differWithin(widened, overlay, QRegion(selectionCorner) - clickedCursor);
     }),
         "the key did not reach the overlay");
-    QCOMPARE(differences(widened, notCompared() + clickedCursor), QString());
+    QCOMPARE(differences(widened, notCompared() + clickedCursor + passedCursor), QString());
     QVERIFY2(
         finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }), qPrintable(m_error));
     QVERIFY2(pictureShown(QRect(15, 4, 28, 38)), qPrintable(m_error));
