@@ -3,6 +3,7 @@
 // grim, against the known desktop pattern that sway shows as its background.
 
 #include "RefusingCompositor.h"
+#include "WindowLooks.h"
 #include "harness/ProgramUnderTest.h"
 #include "harness/ScreenshotArchive.h"
 #include "session/KestrovaSession.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -260,18 +262,8 @@ QStringList viewTitles(qint64 pid)
 {
     const Run tree
         = run(QStringLiteral("swaymsg"), { QStringLiteral("-t"), QStringLiteral("get_tree") });
-    QStringList titles;
-    const std::function<void(const QJsonObject &)> collect = [&](const QJsonObject &node) {
-        if (node.value(QStringLiteral("pid")).toInteger() == pid)
-            titles << node.value(QStringLiteral("name")).toString();
-        for (const char *key : { "nodes", "floating_nodes" }) {
-            for (const QJsonValue child : node.value(QLatin1String(key)).toArray())
-                collect(child.toObject());
-        }
-    };
-    if (tree.ok)
-        collect(QJsonDocument::fromJson(tree.output).object());
-    return titles;
+    return tree.ok ? WindowLooks::titles(QJsonDocument::fromJson(tree.output).object(), pid)
+                   : QStringList();
 }
 
 // Where the view's content begins. A Wayland view smaller than its place stands in its middle,
@@ -281,10 +273,7 @@ QPoint contentCorner(const View &view)
 {
     if (view.content.topLeft() == view.place.topLeft())
         return view.content.topLeft();
-    const QImage shot = screenshot();
-    const QPoint corner = fromLogical(view.place.topLeft());
-    const bool fills = shot.rect().contains(corner)
-        && shot.pixel(corner) != DesktopPattern::at(corner.x(), corner.y());
+    const bool fills = WindowLooks::coversDesktop(screenshot(), fromLogical(view.place.topLeft()));
     return fills ? view.place.topLeft() : view.content.topLeft();
 }
 
@@ -669,12 +658,13 @@ void SwayTest::unreadableDesktopGivesOneBox()
 }
 
 // Presses Start on a desktop that cannot be read: exactly one box comes, titled "Kestrova",
-// beside the main window, which shows `picture` (the pattern's region of the previous picture,
-// where there is one) all the while, and no overlay comes at all; OK (Return) takes the box
-// away, and the main window is back.
+// beside the main window, which stays and shows `picture` (the pattern's region of the previous
+// picture, where there is one) all the while, and no overlay comes at all; OK (Return) takes
+// the box away.
 bool SwayTest::boxInsteadOfOverlay(const std::optional<QRect> &picture)
 {
     bool overlaySeen = false;
+    bool mainWindowLeft = false;
     QList<View> found;
     const auto lookAtScreen = [&overlaySeen] {
         const QImage shot = screenshot();
@@ -683,11 +673,16 @@ bool SwayTest::boxInsteadOfOverlay(const std::optional<QRect> &picture)
     };
     const auto boxShown = [&] {
         found = views();
+        mainWindowLeft = mainWindowLeft
+            || std::none_of(found.begin(), found.end(),
+                [](const View &view) { return !view.floating && !view.fullscreen; });
         for (const View &view : found)
             overlaySeen = overlaySeen || view.fullscreen;
         lookAtScreen();
         return found.size() >= 2;
     };
+    QElapsedTimer clock;
+    clock.start();
     if (!clickStart())
         return false;
     const QString platform = qEnvironmentVariable("KESTROVA_PLATFORM");
@@ -698,30 +693,22 @@ bool SwayTest::boxInsteadOfOverlay(const std::optional<QRect> &picture)
                         .arg(viewTitles(m_pid).join(QStringLiteral(", ")), saved));
     }
     // The box draws itself a moment after sway has placed it and drawn its title bar, which
-    // sway counts in a floating view's place: below that, the box shows its text and button
-    // on its own background, which is neither the desktop nor one colour.
+    // sway counts in a floating view's place.
     const auto boxDrawn = [&] {
         for (const View &view : found) {
             if (!view.floating)
                 continue;
             const QRect content(fromLogical(view.place.topLeft() + QPoint(0, titleBarHeight)),
                 fromLogical(view.place.bottomRight() + QPoint(1, 1)) - QPoint(1, 1));
-            const QImage shot = lookAtScreen().copy(content);
-            const QPoint middle = content.center();
-            if (shot.isNull()
-                || shot.pixel(shot.rect().center()) == DesktopPattern::at(middle.x(), middle.y()))
-                return false;
-            for (int y = 0; y < shot.height(); ++y) {
-                for (int x = 0; x < shot.width(); ++x) {
-                    if (shot.pixel(x, y) != shot.pixel(0, 0))
-                        return true;
-                }
-            }
+            if (WindowLooks::drawn(lookAtScreen(), content))
+                return true;
         }
         return false;
     };
     if (!waitFor(boxDrawn))
         return fail(QStringLiteral("the box was not drawn"));
+    // For the record, not checked: how long the program took to give up.
+    qInfo("the box was drawn %lld ms after the click on Start", clock.elapsed());
     // Kept for people to look at: the box with its text and its one button.
     const QString keepAs = QStringLiteral("unreadable-desktop-%1")
                                .arg(QString::fromLatin1(QTest::currentDataTag()))
@@ -736,6 +723,10 @@ bool SwayTest::boxInsteadOfOverlay(const std::optional<QRect> &picture)
     lookAtScreen();
     if (overlaySeen)
         return fail(QStringLiteral("an overlay came"));
+    // Where the screen cannot even be read before the main window goes, the program says so at
+    // once: the window stays, rather than leave for a grab that must fail as well.
+    if (mainWindowLeft)
+        return fail(QStringLiteral("the main window went away"));
     // The main window and the box both bear the program's name.
     const QStringList titles = viewTitles(m_pid);
     if (titles != QStringList(2, QStringLiteral("Kestrova")))
