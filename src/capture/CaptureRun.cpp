@@ -48,6 +48,14 @@ void CaptureRun::cmdStart_Click()
     // What the screen shows around the main window is read before it goes, so that the wait
     // after the yields can tell when the desktop no longer shows it.
     ClearDesktopWait clear(m_main);
+    // A screen that cannot be read even now will not be read once the window has gone: the
+    // user learns so at once, with the window where it is, rather than after a second wait for
+    // a source that does not answer (a compositor is given seconds to hand out the screen).
+    if (clear.screenUnreadable() && m_main.hasBeenShown()) {
+        GrabFailed();
+        m_running = false;
+        return;
+    }
     m_main.setWindowState(forms::WindowState::Minimized);
     // The first yield sends the request on; the picture's memory is made while the window
     // manager carries it out.

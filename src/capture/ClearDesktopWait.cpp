@@ -35,11 +35,17 @@ ClearDesktopWait::ClearDesktopWait(const forms::Form &window)
     // screen that is a test's picture, leaves nothing to wait for.
     if (!window.isOnScreen() || !platform::screenIsLive())
         return;
+    // A desktop of no size is one that no source can tell anything about.
+    const QRect desktop = desktopRect();
     const QRect area = window.frameRectOnScreen()
                            .adjusted(-shadowMargin, -shadowMargin, shadowMargin, shadowMargin)
-                           .intersected(desktopRect());
+                           .intersected(desktop);
     QImage withWindow;
-    if (area.isEmpty() || !platform::readScreen(area, withWindow))
+    if (desktop.isEmpty() || (!area.isEmpty() && !platform::readScreen(area, withWindow))) {
+        m_unreadable = true;
+        return;
+    }
+    if (area.isEmpty())
         return;
     m_area = area;
     m_watch = std::make_unique<platform::WindowWatch>(window.nativeWindow());

@@ -35,6 +35,9 @@ public:
     // True while the window manager still shows the window's frame: it is still taking the
     // window away (an animation, say), so there is time to wait in any case.
     bool frameStillShown() const;
+    // True where the live screen could not be read around the window, before it went: the grab
+    // after it would fail as well (platform::screenReadFailure() says why).
+    bool screenUnreadable() const { return m_unreadable; }
 
 private:
     bool look(DesktopClearance::Verdict &verdict);
@@ -42,6 +45,7 @@ private:
     QElapsedTimer m_clock;
     // Empty where nothing needs watching: the window was not on a live screen.
     QRect m_area;
+    bool m_unreadable = false;
     std::unique_ptr<platform::WindowWatch> m_watch;
     std::unique_ptr<DesktopClearance> m_clearance;
     QImage m_now;

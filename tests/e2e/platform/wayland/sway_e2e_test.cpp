@@ -2,12 +2,15 @@
 // Xwayland (KESTROVA_PLATFORM says which), driven with wtype and a virtual pointer and read with
 // grim, against the known desktop pattern that sway shows as its background.
 
+#include "RefusingCompositor.h"
+#include "WindowLooks.h"
 #include "harness/ProgramUnderTest.h"
 #include "harness/ScreenshotArchive.h"
 #include "session/KestrovaSession.h"
 #include "support/DesktopPattern.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,6 +32,8 @@ const QPoint readoutPixel(49, 48);
 const QRgb readoutColour = qRgb(255, 255, 192);
 // The first selection's frame, handles and readout lie inside this corner of the overlay.
 const QRect selectionCorner(0, 0, 130, 70);
+// sway's title bar over a window, in logical pixels, with room to spare.
+constexpr int titleBarHeight = 30;
 
 struct Run
 {
@@ -209,6 +214,11 @@ struct View
 {
     QRect content;
     bool fullscreen = false;
+    // The view's place in the layout. sway 1.7 names only the size a tiled view first asked
+    // for (content is worked out from it); a resizable one takes its whole place instead.
+    QRect place;
+    // Floating, as sway puts a dialog over its window.
+    bool floating = false;
 };
 
 void collectViews(const QJsonObject &node, qint64 pid, QList<View> &views)
@@ -231,8 +241,14 @@ void collectViews(const QJsonObject &node, qint64 pid, QList<View> &views)
             + inner.value(QStringLiteral("y")).toInt()
             + (centred ? std::max(0, (inner.value(QStringLiteral("height")).toInt() - height) / 2)
                        : 0);
+        const QRect place(
+            rect.value(QStringLiteral("x")).toInt() + inner.value(QStringLiteral("x")).toInt(),
+            rect.value(QStringLiteral("y")).toInt() + inner.value(QStringLiteral("y")).toInt(),
+            inner.value(QStringLiteral("width")).toInt(),
+            inner.value(QStringLiteral("height")).toInt());
         views.append({ QRect(x, y, width, height),
-            node.value(QStringLiteral("fullscreen_mode")).toInt() != 0 });
+            node.value(QStringLiteral("fullscreen_mode")).toInt() != 0, place,
+            node.value(QStringLiteral("type")).toString() == QStringLiteral("floating_con") });
     }
     for (const char *key : { "nodes", "floating_nodes" }) {
         for (const QJsonValue child : node.value(QLatin1String(key)).toArray())
@@ -248,6 +264,26 @@ QList<View> views(qint64 pid)
     if (tree.ok)
         collectViews(QJsonDocument::fromJson(tree.output).object(), pid, found);
     return found;
+}
+
+// The titles of the program's windows as sway shows them.
+QStringList viewTitles(qint64 pid)
+{
+    const Run tree
+        = run(QStringLiteral("swaymsg"), { QStringLiteral("-t"), QStringLiteral("get_tree") });
+    return tree.ok ? WindowLooks::titles(QJsonDocument::fromJson(tree.output).object(), pid)
+                   : QStringList();
+}
+
+// Where the view's content begins. A Wayland view smaller than its place stands in its middle,
+// and the desktop shows around it; one that took its whole place (the main window once it holds
+// a picture) covers the desktop right at the place's corner.
+QPoint contentCorner(const View &view)
+{
+    if (view.content.topLeft() == view.place.topLeft())
+        return view.content.topLeft();
+    const bool fills = WindowLooks::coversDesktop(screenshot(), fromLogical(view.place.topLeft()));
+    return fills ? view.place.topLeft() : view.content.topLeft();
 }
 
 bool waitFor(const std::function<bool()> &done, int timeoutMs = stepTimeoutMs)
@@ -343,6 +379,7 @@ private slots:
     void overlayShowsThePatternAndKeysMarkExactly();
     void mouseMarksExactly();
     void mainWindowNeverInTheOverlay();
+    void unreadableDesktopGivesOneBox_data();
     void unreadableDesktopGivesOneBox();
     // Run on a layout of two outputs.
     void overlaySpansBothOutputsAndMarksAcross();
@@ -358,11 +395,14 @@ private:
     bool finishCapture(const QStringList &keyArguments);
     bool pictureShown(const QRect &region, const QString &keepAs = QString());
     bool showOverlayOnBothOutputs(QImage &overlay);
+    bool boxInsteadOfOverlay(const std::optional<QRect> &picture);
     bool fail(const QString &message);
 
     QList<View> views() const { return ::views(m_pid); }
 
     std::unique_ptr<ProgramUnderTest> m_program;
+    // The process whose windows sway lists as the program's: the program itself, or where it
+    // reaches sway through another process, that process (set before start()).
     qint64 m_pid = -1;
     QString m_error;
     QSize m_size;
@@ -374,6 +414,7 @@ void SwayTest::init()
     QCOMPARE(size.size(), 2);
     m_size = QSize(size[0].toInt(), size[1].toInt());
     m_program = std::make_unique<ProgramUnderTest>();
+    m_pid = -1;
     m_program->setEnvironmentVariable(
         QStringLiteral("QT_QPA_PLATFORM"), qEnvironmentVariable("KESTROVA_PLATFORM"));
 }
@@ -409,7 +450,8 @@ bool SwayTest::start(const QString &waylandDisplay)
         m_program->setEnvironmentVariable(QStringLiteral("WAYLAND_DISPLAY"), waylandDisplay);
     if (!m_program->start())
         return fail(QStringLiteral("the program did not start"));
-    m_pid = m_program->processId();
+    if (m_pid <= 0)
+        m_pid = m_program->processId();
     if (!waitFor([this] { return !views().isEmpty(); }))
         return fail(QStringLiteral("no greeting box"));
     if (!keys({ QStringLiteral("-k"), QStringLiteral("Return") }))
@@ -429,7 +471,7 @@ bool SwayTest::clickStart()
     const std::optional<View> main = mainWindow();
     if (!main)
         return fail(QStringLiteral("no main window to click Start on"));
-    if (!click(fromLogical(main->content.topLeft() + KestrovaSession::startButton())))
+    if (!click(fromLogical(contentCorner(*main) + KestrovaSession::startButton())))
         return fail(QStringLiteral("the pointer tool failed"));
     return true;
 }
@@ -569,28 +611,142 @@ void SwayTest::mainWindowNeverInTheOverlay()
     }
 }
 
+// Where no source can read the desktop: a compositor that refuses screen copy, or one that
+// does not answer (the program waits for it a bounded time), in a session without a session
+// bus and so without the desktop portal; and an X11 client under Xwayland whose Wayland display
+// cannot be reached at all.
+void SwayTest::unreadableDesktopGivesOneBox_data()
+{
+    QTest::addColumn<bool>("reachable");
+    QTest::addColumn<RefusingCompositor::Refusal>("refusal");
+    QTest::newRow("screen copy refused") << true << RefusingCompositor::Refusal::Failed;
+    QTest::newRow("screen copy never answered") << true << RefusingCompositor::Refusal::Silent;
+    QTest::newRow("Wayland display unreachable") << false << RefusingCompositor::Refusal::Failed;
+}
+
 void SwayTest::unreadableDesktopGivesOneBox()
 {
-    // An X11 client under Xwayland whose Wayland display cannot be reached has no way left to
-    // read the desktop; on Qt's Wayland platform the program could not run at all that way.
+    QFETCH(bool, reachable);
+    QFETCH(RefusingCompositor::Refusal, refusal);
+    // No portal either: the session has no session bus to find one on.
+    QVERIFY(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"));
+    QVERIFY(!QFileInfo::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus")));
+    if (!reachable) {
+        // On Qt's Wayland platform the program could not run at all that way.
+        if (qEnvironmentVariable("KESTROVA_PLATFORM") != QStringLiteral("xcb"))
+            QSKIP("needs the program as an X11 client");
+        QVERIFY2(start(QStringLiteral("kestrova-no-such-display")), qPrintable(m_error));
+        QVERIFY2(boxInsteadOfOverlay(std::nullopt), qPrintable(m_error));
+        QVERIFY(m_program->isRunning());
+        return;
+    }
+    RefusingCompositor compositor;
+    QVERIFY2(compositor.start(), qPrintable(compositor.error()));
+    // sway counts a Wayland client's windows as the proxy's, whose connection it sees.
     if (qEnvironmentVariable("KESTROVA_PLATFORM") != QStringLiteral("xcb"))
-        QSKIP("needs the program as an X11 client");
-    QVERIFY2(start(QStringLiteral("kestrova-no-such-display")), qPrintable(m_error));
-    // The box comes next to the main window; no overlay comes at all.
+        m_pid = compositor.processId();
+    QVERIFY2(start(compositor.socketName()), qPrintable(m_error));
+    // A picture first: the region (15, 4) to (42, 41), as in the keyboard test.
+    const QRect region(15, 4, 28, 38);
+    QVERIFY2(startCapture(), qPrintable(m_error));
+    QVERIFY2(finishCapture({ QStringLiteral("-M"), QStringLiteral("shift"), QStringLiteral("-k"),
+                 QStringLiteral("Right"), QStringLiteral("-m"), QStringLiteral("shift"),
+                 QStringLiteral("-k"), QStringLiteral("Return") }),
+        qPrintable(m_error));
+    QVERIFY2(pictureShown(region), qPrintable(m_error));
+    QVERIFY(compositor.refuse(refusal));
+    QVERIFY2(boxInsteadOfOverlay(region), qPrintable(m_error));
+    QVERIFY(compositor.allow());
+    // The previous picture is still there, pixel for pixel.
+    QVERIFY2(pictureShown(region), qPrintable(m_error));
+    // And the program runs on: the next capture reads the desktop again.
+    QVERIFY2(startCapture(), qPrintable(m_error));
+    QVERIFY2(
+        finishCapture({ QStringLiteral("-k"), QStringLiteral("Escape") }), qPrintable(m_error));
+    QVERIFY2(pictureShown(region), qPrintable(m_error));
+    QVERIFY(m_program->isRunning());
+}
+
+// Presses Start on a desktop that cannot be read: exactly one box comes, titled "Kestrova",
+// beside the main window, which stays and shows `picture` (the pattern's region of the previous
+// picture, where there is one) all the while, and no overlay comes at all; OK (Return) takes
+// the box away.
+bool SwayTest::boxInsteadOfOverlay(const std::optional<QRect> &picture)
+{
     bool overlaySeen = false;
+    bool mainWindowLeft = false;
+    QList<View> found;
+    const auto lookAtScreen = [&overlaySeen] {
+        const QImage shot = screenshot();
+        overlaySeen = overlaySeen || (!shot.isNull() && shot.pixel(readoutPixel) == readoutColour);
+        return shot;
+    };
     const auto boxShown = [&] {
-        const QList<View> found = views();
+        found = views();
+        mainWindowLeft = mainWindowLeft
+            || std::none_of(found.begin(), found.end(),
+                [](const View &view) { return !view.floating && !view.fullscreen; });
         for (const View &view : found)
             overlaySeen = overlaySeen || view.fullscreen;
-        return found.size() == 2;
+        lookAtScreen();
+        return found.size() >= 2;
     };
-    QVERIFY2(clickStart(), qPrintable(m_error));
-    QVERIFY(waitFor(boxShown));
-    QVERIFY(!overlaySeen);
-    QVERIFY(finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }));
-    // The main window is back and the program goes on.
-    QVERIFY(mainWindow());
-    QVERIFY(m_program->isRunning());
+    QElapsedTimer clock;
+    clock.start();
+    if (!clickStart())
+        return false;
+    const QString platform = qEnvironmentVariable("KESTROVA_PLATFORM");
+    if (!waitFor(boxShown)) {
+        const QString saved = ScreenshotArchive::save(screenshot(),
+            QStringLiteral("sway-%1-%2-no-box").arg(platform, QTest::currentTestFunction()));
+        return fail(QStringLiteral("no box came; the program's windows: %1; the screen is in %2")
+                        .arg(viewTitles(m_pid).join(QStringLiteral(", ")), saved));
+    }
+    // The box draws itself a moment after sway has placed it and drawn its title bar, which
+    // sway counts in a floating view's place.
+    const auto boxDrawn = [&] {
+        for (const View &view : found) {
+            if (!view.floating)
+                continue;
+            const QRect content(fromLogical(view.place.topLeft() + QPoint(0, titleBarHeight)),
+                fromLogical(view.place.bottomRight() + QPoint(1, 1)) - QPoint(1, 1));
+            if (WindowLooks::drawn(lookAtScreen(), content))
+                return true;
+        }
+        return false;
+    };
+    if (!waitFor(boxDrawn))
+        return fail(QStringLiteral("the box was not drawn"));
+    // For the record, not checked: how long the program took to give up.
+    qInfo("the box was drawn %lld ms after the click on Start", clock.elapsed());
+    // Kept for people to look at: the box with its text and its one button.
+    const QString keepAs = QStringLiteral("unreadable-desktop-%1")
+                               .arg(QString::fromLatin1(QTest::currentDataTag()))
+                               .replace(QLatin1Char(' '), QLatin1Char('-'));
+    if (picture) {
+        if (!pictureShown(*picture, keepAs))
+            return fail(
+                QStringLiteral("the previous picture is not shown beside the box: ") + m_error);
+    } else {
+        ScreenshotArchive::save(screenshot(), QStringLiteral("sway-%1-%2").arg(platform, keepAs));
+    }
+    lookAtScreen();
+    if (overlaySeen)
+        return fail(QStringLiteral("an overlay came"));
+    // Where the screen cannot even be read before the main window goes, the program says so at
+    // once: the window stays, rather than leave for a grab that must fail as well.
+    if (mainWindowLeft)
+        return fail(QStringLiteral("the main window went away"));
+    // The main window and the box both bear the program's name.
+    const QStringList titles = viewTitles(m_pid);
+    if (titles != QStringList(2, QStringLiteral("Kestrova")))
+        return fail(QStringLiteral("not one box titled Kestrova beside the main window: %1")
+                        .arg(titles.join(QStringLiteral(", "))));
+    // The box stays until it is answered: a second look still finds it, and nothing else.
+    QThread::msleep(500);
+    if (views().size() != 2)
+        return fail(QStringLiteral("the box did not stay alone beside the main window"));
+    return finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") });
 }
 
 void SwayTest::overlaySpansBothOutputsAndMarksAcross()
