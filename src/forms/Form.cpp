@@ -533,7 +533,19 @@ void Form::placeOnOutputs()
         if (screen->geometry().topLeft() == desktop.topLeft())
             first = screen;
     }
+    // sway full-screens the form's own window on the output that has the focus, which need
+    // not be the one asked for. Under X11 every output therefore gets a part window, which
+    // stands where it asks and above the form's window, wherever that went.
+    const bool partOnEveryOutput = QGuiApplication::platformName() == QLatin1String("xcb");
     m_widget->winId();
+    // Elsewhere the form's own window stands full screen on the first output only. Qt moves a
+    // window to the output that holds the middle of its geometry, and the whole desktop's
+    // middle may lie on another output: the window takes the first output's place and size.
+    if (!partOnEveryOutput) {
+        ++m_applying;
+        m_widget->setGeometry(first->geometry());
+        --m_applying;
+    }
     m_widget->windowHandle()->setScreen(first);
     // The spanning widget's point that shows the desktop's top-left corner.
     const QPoint corner = -m_spanning->mapTo(m_widget, QPoint(0, 0));
@@ -542,10 +554,6 @@ void Form::placeOnOutputs()
             m_cover = std::make_unique<ScreenPart>(*this, m_spanning, ScreenPart::Kind::Cover);
         m_cover->coverOn(first, corner);
     }
-    // sway full-screens the form's own window on the output that has the focus, which need
-    // not be the one asked for. Under X11 every output therefore gets a part window, which
-    // stands where it asks and above the form's window, wherever that went.
-    const bool partOnEveryOutput = QGuiApplication::platformName() == QLatin1String("xcb");
     std::size_t next = 0;
     for (QScreen *screen : screens) {
         if (screen == first && !partOnEveryOutput)
