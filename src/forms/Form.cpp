@@ -319,6 +319,13 @@ void Form::userChangedState(Qt::WindowStates states)
 {
     if (m_applying)
         return;
+    // A form without a border stands full screen because the program put it there; the user
+    // has no button to change that. A window manager that takes it away when another window
+    // maps beside it (sway does, as the main window comes back over the overlay) has not
+    // changed what the form is: its next showing is full screen again.
+    if (m_style.border == FormBorder::None && m_state == WindowState::Maximized
+        && !(states & Qt::WindowMinimized))
+        return;
     WindowState state = WindowState::Normal;
     if (states & Qt::WindowMinimized)
         state = WindowState::Minimized;

@@ -61,6 +61,7 @@ private slots:
     void windowStateChangesRunResize();
     void userResizeRunsTheSameHandler();
     void withoutMaximiseButtonTheUserCannotMaximise();
+    void borderlessFullScreenStaysWhenTheWindowManagerEndsIt();
     void focusHandlersRunBeforeSetFocusReturns();
     void hiddenFormTakesNoFocus();
     void activationThatHidesNeverReachesTheScreen();
@@ -199,6 +200,21 @@ void FormsTest::withoutMaximiseButtonTheUserCannotMaximise()
     forms::widgetOf(form)->setWindowState(Qt::WindowMaximized);
     QCOMPARE(form.windowState(), WindowState::Normal);
     QVERIFY(!(forms::widgetOf(form)->windowState() & Qt::WindowMaximized));
+    QVERIFY(form.log.isEmpty());
+}
+
+void FormsTest::borderlessFullScreenStaysWhenTheWindowManagerEndsIt()
+{
+    forms::Form::Style style;
+    style.border = forms::FormBorder::None;
+    ProbeForm form(style);
+    form.setWindowState(WindowState::Maximized);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(forms::widgetOf(form)));
+    form.log.clear();
+    // As sway does when another window maps on the full-screen window's workspace.
+    forms::widgetOf(form)->setWindowState(Qt::WindowNoState);
+    QCOMPARE(form.windowState(), WindowState::Maximized);
     QVERIFY(form.log.isEmpty());
 }
 
