@@ -204,6 +204,8 @@ private:
     // Puts the form's window on the output at the desktop's top-left corner and a part on
     // every other output, where one window cannot span them all.
     void placeOnOutputs();
+    // Where parts cover the form's window, lets the pointer through it to them.
+    void leavePointerToParts();
     void hideScreenParts();
     void runResize();
 

@@ -62,6 +62,19 @@ QSize sizeIn(const char *variable)
 // grim and the overlay in device pixels, the pointer tool in between (see pointerSpace).
 int outputScale() { return std::max(1, qEnvironmentVariableIntValue("KESTROVA_SWAY_SCALE")); }
 
+// The picture pixel that the screen shows at the device pixel `device` while the overlay is up.
+// An X11 client draws an output of scale 2 at its logical pixels, each showing the first
+// picture pixel it covers, and sway enlarges every one of them to 2 x 2 device pixels; the
+// second output, at scale 1, shows the picture as it is.
+QPoint shownAt(QPoint device)
+{
+    const int scale = outputScale();
+    if (qEnvironmentVariable("KESTROVA_PLATFORM") != QStringLiteral("xcb") || scale == 1
+        || device.x() >= sizeIn("KESTROVA_SWAY_SIZE").width())
+        return device;
+    return QPoint(device.x() / scale * scale, device.y() / scale * scale);
+}
+
 // Where the second output begins in the layout, or 0 where the session has only one.
 int secondOutputStart(const QSize &layout)
 {
@@ -296,15 +309,17 @@ std::optional<QPoint> findShown(const QImage &shot, const QSize &layout, const Q
     return std::nullopt;
 }
 
-// Where `shot` differs from the pattern outside `except`: empty when nowhere, otherwise how
-// many pixels and the rectangle around them.
+// Where `shot` differs from the pattern, as the overlay shows it, outside `except`: empty when
+// nowhere, otherwise how many pixels and the rectangle around them.
 QString differences(const QImage &shot, const QRegion &except)
 {
     int count = 0;
     QRect around;
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < shot.width(); ++x) {
-            if (!except.contains(QPoint(x, y)) && shot.pixel(x, y) != DesktopPattern::at(x, y)) {
+            const QPoint shown = shownAt(QPoint(x, y));
+            if (!except.contains(QPoint(x, y))
+                && shot.pixel(x, y) != DesktopPattern::at(shown.x(), shown.y())) {
                 ++count;
                 around = around.united(QRect(x, y, 1, 1));
             }
