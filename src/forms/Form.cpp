@@ -4,6 +4,7 @@
 #include "forms/FormWidget.h"
 #include "forms/KeyCodes.h"
 #include "forms/KeyPreviewFilter.h"
+#include "forms/PictureBox.h"
 #include "forms/PictureRatio.h"
 #include "forms/Screen.h"
 #include "forms/ScreenPart.h"
@@ -17,6 +18,7 @@
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -574,6 +576,19 @@ void Form::leavePointerToParts()
     window->setFlag(Qt::WindowTransparentForInput, parts);
 }
 
+void Form::drawSpanningPicture(QImage &target, QPoint origin) const
+{
+    if (!m_spanningBox)
+        return;
+    const QImage picture = m_spanningBox->image();
+    if (picture.isNull())
+        return;
+    // The box's picture starts inside its border.
+    const int border = m_spanningBox->borderPixels();
+    QPainter painter(&target);
+    painter.drawImage(QPoint(border, border) - origin, picture);
+}
+
 void Form::hideScreenParts()
 {
     for (const std::unique_ptr<ScreenPart> &part : m_parts)
@@ -652,6 +667,10 @@ Form::InputPause::~InputPause()
     }
 }
 
-void Form::setSpanningControl(const Control &control) { m_spanning = control.widget(); }
+void Form::setSpanningControl(const Control &control)
+{
+    m_spanning = control.widget();
+    m_spanningBox = dynamic_cast<const PictureBox *>(&control);
+}
 
 } // namespace forms

@@ -132,7 +132,8 @@ void ScreenPart::paintReduced(QPainter &painter)
     // on a scaled output of a Wayland compositor draws at the output's logical size, and the
     // compositor enlarges it. Each pixel of the window then shows the picture pixel at its
     // top-left corner, so that the output's whole part of the desktop is seen where it lies,
-    // while the pointer still counts the picture's own pixels.
+    // while the pointer still counts the picture's own pixels. What is drawn over the picture
+    // shows wherever it lies, so that no line of the frame falls between the pixels shown.
     const qreal ratio = devicePixelRatioF();
     const QSize covered = (QSizeF(size()) * m_pictureRatio).toSize();
     QImage picture(covered, QImage::Format_RGB32);
@@ -144,8 +145,10 @@ void ScreenPart::paintReduced(QPainter &painter)
         m_source->render(&offScreen, QPoint(0, 0), QRegion(QRect(m_origin, covered)),
             QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
-    QImage shown
-        = reducedPicture(picture, (QSizeF(size()) * ratio).toSize(), m_pictureRatio / ratio);
+    QImage beneath = picture.copy();
+    m_form.drawSpanningPicture(beneath, m_origin);
+    QImage shown = reducedPicture(
+        picture, (QSizeF(size()) * ratio).toSize(), m_pictureRatio / ratio, beneath);
     shown.setDevicePixelRatio(ratio);
     painter.drawImage(QPoint(0, 0), shown);
 }

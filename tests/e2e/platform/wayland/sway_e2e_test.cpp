@@ -198,13 +198,38 @@ bool drag(QPoint from, QPoint to)
         + arriveAt(to) + QStringList { QStringLiteral("up") });
 }
 
-// What a comparison of the overlay with the desktop leaves out: the first selection's frame,
-// handles and readout, and the cursor, whose shape may stand on either side of its hot spot.
-QRegion notCompared()
+// Where the compositor's cursor may be drawn: its shape may stand on either side of its hot spot.
+QRect cursorBox()
 {
     const int scale = outputScale();
-    return QRegion(selectionCorner)
-        + QRect(pointerAt - QPoint(24, 24) * scale, QSize(48, 48) * scale);
+    return QRect(pointerAt - QPoint(24, 24) * scale, QSize(48, 48) * scale);
+}
+
+// What a comparison of the overlay with the desktop leaves out: the first selection's frame,
+// handles and readout, and the cursor.
+QRegion notCompared() { return QRegion(selectionCorner) + cursorBox(); }
+
+// The sides of the first selection's frame, (5, 4) to (42, 41), that do not show in `shot`:
+// each side's pixel at 22 along it must be the desktop's, inverted. At 22, an even place, the
+// pixel is the first of its block on an output that shows each 2 x 2 block as one pixel, so
+// it is the one shown there, also on a side at an odd place.
+QString missingFrameSides(const QImage &shot)
+{
+    const struct
+    {
+        const char *side;
+        QPoint at;
+    } sides[] = { { "left", QPoint(5, 22) }, { "right", QPoint(42, 22) }, { "top", QPoint(22, 4) },
+        { "bottom", QPoint(22, 41) } };
+    QStringList missing;
+    for (const auto &side : sides) {
+        if (cursorBox().contains(side.at))
+            continue;
+        const QRgb inverted = DesktopPattern::at(side.at.x(), side.at.y()) ^ 0x00ffffffu;
+        if (shot.pixel(side.at) != inverted)
+            missing << QLatin1String(side.side);
+    }
+    return missing.join(QStringLiteral(", "));
 }
 
 // The program's windows as sway sees them: every view of its process.
@@ -540,6 +565,7 @@ void SwayTest::overlayShowsThePatternAndKeysMarkExactly()
     const QImage overlay = screenshot();
     QCOMPARE(overlay.size(), m_size);
     QCOMPARE(differences(overlay, notCompared()), QString());
+    QCOMPARE(missingFrameSides(overlay), QString());
     // Shift+Right moves corner 0 ten pixels: the region (15, 4) to (42, 41).
     QVERIFY2(finishCapture({ QStringLiteral("-M"), QStringLiteral("shift"), QStringLiteral("-k"),
                  QStringLiteral("Right"), QStringLiteral("-m"), QStringLiteral("shift"),
