@@ -4,6 +4,8 @@
 #include "forms/FormWidget.h"
 #include "forms/KeyCodes.h"
 #include "forms/KeyPreviewFilter.h"
+#include "forms/PictureBox.h"
+#include "forms/PictureRatio.h"
 #include "forms/Screen.h"
 #include "forms/ScreenPart.h"
 #include "forms/SteadyRepaint.h"
@@ -17,6 +19,7 @@
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -488,6 +491,7 @@ void Form::showWidget(ShowMode mode)
             m_width = desktop.width() * Screen::twipsPerPixelX();
             m_height = desktop.height() * Screen::twipsPerPixelY();
             placeOnOutputs();
+            leavePointerToParts();
             // A window manager fullscreens a window onto the monitor it stands on unless told
             // to span them all; the window covers the whole desktop.
             const auto window = std::uintptr_t(m_widget->winId());
@@ -531,7 +535,7 @@ void Form::placeOnOutputs()
     qreal ratio = 1;
     for (const QScreen *screen : screens) {
         desktop = desktop.united(screen->geometry());
-        ratio = std::max(ratio, screen->devicePixelRatio());
+        ratio = std::max(ratio, picturePixelsPerPixel(screen));
     }
     if (!m_spanning || !platform::eachOutputNeedsAWindow() || (screens.size() < 2 && ratio == 1))
         return;
@@ -577,6 +581,35 @@ void Form::placeOnOutputs()
             m_ownRepaint = std::make_unique<SteadyRepaint>(m_widget);
         m_ownRepaint->start();
     }
+}
+
+void Form::leavePointerToParts()
+{
+    // An X11 client under Xwayland has a part on every output, which the compositor draws above
+    // the form's window. The X server, though, hands the pointer to the window on top of its
+    // own stacking, and the window manager raises the form's window there when it gives it the
+    // focus: the form's window would take the presses meant for the part over it, in its own
+    // pixels, which on a scaled output are not the picture's. It lets the pointer through to
+    // the part instead; the keyboard is not concerned.
+    const bool parts = std::any_of(m_parts.begin(), m_parts.end(),
+        [](const std::unique_ptr<ScreenPart> &part) { return part->isVisible(); });
+    QWindow *window = m_widget->windowHandle();
+    if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    window->setFlag(Qt::WindowTransparentForInput, parts);
+}
+
+void Form::drawSpanningPicture(QImage &target, QPoint origin) const
+{
+    if (!m_spanningBox)
+        return;
+    const QImage picture = m_spanningBox->image();
+    if (picture.isNull())
+        return;
+    // The box's picture starts inside its border.
+    const int border = m_spanningBox->borderPixels();
+    QPainter painter(&target);
+    painter.drawImage(QPoint(border, border) - origin, picture);
 }
 
 void Form::hideScreenParts()
@@ -659,6 +692,10 @@ Form::InputPause::~InputPause()
     }
 }
 
-void Form::setSpanningControl(const Control &control) { m_spanning = control.widget(); }
+void Form::setSpanningControl(const Control &control)
+{
+    m_spanning = control.widget();
+    m_spanningBox = dynamic_cast<const PictureBox *>(&control);
+}
 
 } // namespace forms

@@ -18,6 +18,7 @@
 
 class QCloseEvent;
 class QEventLoop;
+class QImage;
 class QKeyEvent;
 class QWidget;
 
@@ -29,6 +30,7 @@ namespace forms {
 
 class Control;
 class FormWidget;
+class PictureBox;
 class ScreenPart;
 class SteadyRepaint;
 
@@ -205,6 +207,12 @@ private:
     // Puts the form's window on the output at the desktop's top-left corner and a part on
     // every other output, where one window cannot span them all.
     void placeOnOutputs();
+    // Where parts cover the form's window, lets the pointer through it to them.
+    void leavePointerToParts();
+    // Draws what has been copied onto the spanning control, without the shapes and controls
+    // drawn over it, into `target`, whose top-left pixel shows the point `origin` of the
+    // control's widget. `target` stays as it is where the control holds no such picture.
+    void drawSpanningPicture(QImage &target, QPoint origin) const;
     void hideScreenParts();
     void runResize();
 
@@ -230,6 +238,7 @@ private:
     QEventLoop *m_modalLoop = nullptr;
     std::vector<Control *> m_controls;
     QWidget *m_spanning = nullptr;
+    const PictureBox *m_spanningBox = nullptr;
     std::vector<std::unique_ptr<ScreenPart>> m_parts;
     std::unique_ptr<ScreenPart> m_cover;
     // Repaints the form's own window while its parts stand on the other outputs of a Wayland

@@ -3,6 +3,8 @@
 #include "forms/Form.h"
 #include "forms/KeyboardClaim.h"
 #include "forms/OutputPoint.h"
+#include "forms/PictureRatio.h"
+#include "forms/PictureReduction.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -56,6 +58,7 @@ void ScreenPart::showOn(QScreen *screen, QPoint origin)
 {
     m_origin = origin;
     m_screen = screen;
+    m_pictureRatio = picturePixelsPerPixel(screen);
     setGeometry(screen->geometry());
     // The output must be chosen before the window is shown: a full-screen request goes to the
     // output the window is on.
@@ -69,6 +72,7 @@ void ScreenPart::coverOn(QScreen *screen, QPoint origin)
 {
     m_origin = origin;
     m_screen = screen;
+    m_pictureRatio = picturePixelsPerPixel(screen);
     setGeometry(QRect(QPoint(0, 0), screen->geometry().size()));
     raise();
     show();
@@ -89,6 +93,10 @@ void ScreenPart::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     if (!m_source) {
         painter.fillRect(event->rect(), Qt::black);
+        return;
+    }
+    if (m_pictureRatio > devicePixelRatioF()) {
+        paintReduced(painter);
         return;
     }
     if (devicePixelRatioF() != 1) {
@@ -119,6 +127,33 @@ void ScreenPart::paintDevicePixels(QPainter &painter)
     }
     picture.setDevicePixelRatio(ratio);
     painter.drawImage(QPoint(0, 0), picture);
+}
+
+void ScreenPart::paintReduced(QPainter &painter)
+{
+    // The picture holds more pixels for this output than the window can show: an X11 client
+    // on a scaled output of a Wayland compositor draws at the output's logical size, and the
+    // compositor enlarges it. Each pixel of the window then shows the picture pixel at its
+    // top-left corner, so that the output's whole part of the desktop is seen where it lies,
+    // while the pointer still counts the picture's own pixels. What is drawn over the picture
+    // shows wherever it lies, so that no line of the frame falls between the pixels shown.
+    const qreal ratio = devicePixelRatioF();
+    const QSize covered = (QSizeF(size()) * m_pictureRatio).toSize();
+    QImage picture(covered, QImage::Format_RGB32);
+    if (picture.isNull())
+        return;
+    picture.fill(Qt::black);
+    {
+        QPainter offScreen(&picture);
+        m_source->render(&offScreen, QPoint(0, 0), QRegion(QRect(m_origin, covered)),
+            QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    QImage beneath = picture.copy();
+    m_form.drawSpanningPicture(beneath, m_origin);
+    QImage shown = reducedPicture(
+        picture, (QSizeF(size()) * ratio).toSize(), m_pictureRatio / ratio, beneath);
+    shown.setDevicePixelRatio(ratio);
+    painter.drawImage(QPoint(0, 0), shown);
 }
 
 void ScreenPart::forward(QMouseEvent *event)
@@ -157,8 +192,9 @@ QPoint ScreenPart::sourcePointAt(QPointF local) const
     QList<OutputArea> outputs;
     double desktopRatio = 1;
     for (const QScreen *screen : QGuiApplication::screens()) {
-        outputs.append({ screen->geometry(), screen->devicePixelRatio() });
-        desktopRatio = std::max(desktopRatio, screen->devicePixelRatio());
+        const double ratio = picturePixelsPerPixel(screen);
+        outputs.append({ screen->geometry(), ratio });
+        desktopRatio = std::max(desktopRatio, ratio);
     }
     const QPointF corner = m_screen->geometry().topLeft();
     return m_origin + devicePointOf(corner + local, outputs, desktopRatio)

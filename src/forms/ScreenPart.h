@@ -55,6 +55,9 @@ private:
     void claimKeyboard();
     // Draws the source one of its pixels on each device pixel of this part's output.
     void paintDevicePixels(QPainter &painter);
+    // Draws the source reduced to this part's pixels, where the output has fewer of them than
+    // the picture.
+    void paintReduced(QPainter &painter);
 
     // The point of the source, in its pixels, under the point `local` of this part.
     QPoint sourcePointAt(QPointF local) const;
@@ -64,6 +67,8 @@ private:
     QPoint m_origin;
     // The output this part stands on.
     QPointer<QScreen> m_screen;
+    // How many of the source's pixels one logical pixel of that output counts.
+    double m_pictureRatio = 1;
     // The widget that got the press receives every move and the release, as Qt's implicit
     // grab does for a single window.
     QPointer<QWidget> m_pressed;

@@ -191,6 +191,8 @@ bool readScreen(const QRect &area, QImage &target)
     return !target.isNull() && currentSource()->read(inside, target, QPoint(0, 0));
 }
 
+QList<CapturedOutput> screenOutputs() { return currentSource()->outputs(); }
+
 bool screenIsLive()
 {
     currentSource();

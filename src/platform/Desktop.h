@@ -49,6 +49,10 @@ QString screenReadFailure();
 // Reads `area` of the screen (in desktop pixels) into `target`, which it sizes to the area.
 // Returns false when the screen could not be read.
 bool readScreen(const QRect &area, QImage &target);
+// The outputs of the desktop as the screen was last read, each at its logical place and its
+// place in the picture; empty where the screen source does not tell them apart (X11, tests).
+QList<CapturedOutput> screenOutputs();
+
 // True while the screen is read from the running window system, not from a picture a test
 // installed.
 bool screenIsLive();

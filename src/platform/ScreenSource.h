@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/CapturedOutput.h"
+
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -24,6 +27,11 @@ public:
     // Why the last geometry() came back empty or the last read() failed, in words for the user;
     // empty when the source has nothing to say.
     virtual QString failure() const { return {}; }
+
+    // The outputs that the last geometry() or read() found, each at its logical place and its
+    // place in the picture; empty where the source does not know the outputs apart. Asks the
+    // window system nothing.
+    virtual QList<CapturedOutput> outputs() const { return {}; }
 };
 
 } // namespace platform

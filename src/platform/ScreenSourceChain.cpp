@@ -24,10 +24,12 @@ void ScreenSourceChain::addFailure(const ScreenSource &source)
 QRect ScreenSourceChain::geometry()
 {
     m_failure = m_sources.empty() ? m_unavailable : QString();
+    m_answered = nullptr;
     for (const std::unique_ptr<ScreenSource> &source : m_sources) {
         const QRect desktop = source->geometry();
         if (!desktop.isEmpty()) {
             m_failure.clear();
+            m_answered = source.get();
             return desktop;
         }
         addFailure(*source);
@@ -38,15 +40,22 @@ QRect ScreenSourceChain::geometry()
 bool ScreenSourceChain::read(const QRect &area, QImage &target, QPoint at)
 {
     m_failure = m_sources.empty() ? m_unavailable : QString();
+    m_answered = nullptr;
     for (const std::unique_ptr<ScreenSource> &source : m_sources) {
         const QRect desktop = source->geometry();
         if (desktop.contains(area) && source->read(area, target, at)) {
             m_failure.clear();
+            m_answered = source.get();
             return true;
         }
         addFailure(*source);
     }
     return false;
+}
+
+QList<CapturedOutput> ScreenSourceChain::outputs() const
+{
+    return m_answered ? m_answered->outputs() : QList<CapturedOutput>();
 }
 
 } // namespace platform

@@ -20,6 +20,8 @@ public:
     bool read(const QRect &area, QImage &target, QPoint at) override;
     // Every tried source's reason, in the order they were tried.
     QString failure() const override { return m_failure; }
+    // Those of the source that last knew the desktop.
+    QList<CapturedOutput> outputs() const override;
 
 private:
     void addFailure(const ScreenSource &source);
@@ -27,6 +29,7 @@ private:
     std::vector<std::unique_ptr<ScreenSource>> m_sources;
     QString m_unavailable;
     QString m_failure;
+    const ScreenSource *m_answered = nullptr;
 };
 
 } // namespace platform

@@ -36,6 +36,8 @@ namespace {
         wl_output *output = nullptr;
         zxdg_output_v1 *xdgOutput = nullptr;
         QPoint logicalPosition;
+        // Given by xdg-output; without it the output's pixels over its scale.
+        QSize logicalSize;
         QSize pixelSize;
         int scale = 1;
         std::int32_t transform = WL_OUTPUT_TRANSFORM_NORMAL;
@@ -74,6 +76,8 @@ struct WlrScreenCopySource::State
     zxdg_output_manager_v1 *xdgManager = nullptr;
     std::list<Output> outputs;
     QString failure;
+    // The outputs as the last look at them found them.
+    QList<CapturedOutput> captured;
 
     ~State() { disconnect(); }
 
@@ -83,6 +87,7 @@ struct WlrScreenCopySource::State
     bool roundtrip();
     void watchOutputs();
     QList<QRect> placements() const;
+    void notePlacements(const QList<QRect> &placed);
     bool copyInto(
         Frame &frame, const QRect &placed, const QRect &area, QImage &target, QPoint at) const;
     void startCopy(Frame &frame);
@@ -128,7 +133,10 @@ namespace {
     {
         static_cast<Output *>(data)->logicalPosition = QPoint(x, y);
     }
-    void xdgSize(void *, zxdg_output_v1 *, std::int32_t, std::int32_t) { }
+    void xdgSize(void *data, zxdg_output_v1 *, std::int32_t width, std::int32_t height)
+    {
+        static_cast<Output *>(data)->logicalSize = QSize(width, height);
+    }
     void xdgDone(void *, zxdg_output_v1 *) { }
     void xdgText(void *, zxdg_output_v1 *, const char *) { }
 
@@ -354,6 +362,19 @@ QList<QRect> State::placements() const
     return OutputLayout::place(layout);
 }
 
+void State::notePlacements(const QList<QRect> &placed)
+{
+    captured.clear();
+    int index = 0;
+    for (const Output &output : outputs) {
+        const QRect pixels = placed.value(index++);
+        QSize logical = output.logicalSize;
+        if (logical.isEmpty())
+            logical = pixels.size() / output.scale;
+        captured.append({ QRect(output.logicalPosition, logical), pixels });
+    }
+}
+
 void State::startCopy(Frame &frame)
 {
     if (frame.copying || frame.failed)
@@ -432,6 +453,8 @@ WlrScreenCopySource::~WlrScreenCopySource() = default;
 
 QString WlrScreenCopySource::failure() const { return m_state->failure; }
 
+QList<CapturedOutput> WlrScreenCopySource::outputs() const { return m_state->captured; }
+
 QRect WlrScreenCopySource::geometry()
 {
     State &state = *m_state;
@@ -449,8 +472,10 @@ QRect WlrScreenCopySource::geometry()
         return {};
     }
     state.watchOutputs();
+    const QList<QRect> placements = state.placements();
+    state.notePlacements(placements);
     QRect desktop;
-    for (const QRect &placed : state.placements())
+    for (const QRect &placed : placements)
         desktop = desktop.united(placed);
     if (desktop.isEmpty())
         state.failure = QStringLiteral("Wayland 合成器没有任何输出。");
@@ -471,6 +496,7 @@ bool WlrScreenCopySource::read(const QRect &area, QImage &target, QPoint at)
         return false;
     }
     const QList<QRect> placed = state.placements();
+    state.notePlacements(placed);
     std::list<Frame> frames;
     QList<QRect> frameRects;
     int index = 0;

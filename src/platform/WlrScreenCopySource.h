@@ -21,6 +21,7 @@ public:
     QRect geometry() override;
     bool read(const QRect &area, QImage &target, QPoint at) override;
     QString failure() const override;
+    QList<CapturedOutput> outputs() const override;
 
     struct State;
 

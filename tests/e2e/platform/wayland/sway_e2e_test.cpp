@@ -68,6 +68,19 @@ QSize sizeIn(const char *variable)
 // grim and the overlay in device pixels, the pointer tool in between (see pointerSpace).
 int outputScale() { return std::max(1, qEnvironmentVariableIntValue("KESTROVA_SWAY_SCALE")); }
 
+// The picture pixel that the screen shows at the device pixel `device` while the overlay is up.
+// An X11 client draws an output of scale 2 at its logical pixels, each showing the first
+// picture pixel it covers, and sway enlarges every one of them to 2 x 2 device pixels; the
+// second output, at scale 1, shows the picture as it is.
+QPoint shownAt(QPoint device)
+{
+    const int scale = outputScale();
+    if (qEnvironmentVariable("KESTROVA_PLATFORM") != QStringLiteral("xcb") || scale == 1
+        || device.x() >= sizeIn("KESTROVA_SWAY_SIZE").width())
+        return device;
+    return QPoint(device.x() / scale * scale, device.y() / scale * scale);
+}
+
 // Where the second output begins in the layout, or 0 where the session has only one.
 int secondOutputStart(const QSize &layout)
 {
@@ -191,7 +204,8 @@ bool drag(QPoint from, QPoint to)
         + arriveAt(to) + QStringList { QStringLiteral("up") });
 }
 
-// Where the cursor may show with its hot spot at `at`: its shape may stand on either side.
+// Where the compositor's cursor may be drawn with its hot spot at `at`: its shape may stand on
+// either side of it.
 QRect cursorBox(QPoint at)
 {
     const int scale = outputScale();
@@ -207,6 +221,29 @@ bool differWithin(const QImage &a, const QImage &b, const QRegion &region)
 {
     return std::any_of(region.begin(), region.end(),
         [&](const QRect &part) { return a.copy(part) != b.copy(part); });
+}
+
+// The sides of the first selection's frame, (5, 4) to (42, 41), that do not show in `shot`:
+// each side's pixel at 22 along it must be the desktop's, inverted. At 22, an even place, the
+// pixel is the first of its block on an output that shows each 2 x 2 block as one pixel, so
+// it is the one shown there, also on a side at an odd place.
+QString missingFrameSides(const QImage &shot)
+{
+    const struct
+    {
+        const char *side;
+        QPoint at;
+    } sides[] = { { "left", QPoint(5, 22) }, { "right", QPoint(42, 22) }, { "top", QPoint(22, 4) },
+        { "bottom", QPoint(22, 41) } };
+    QStringList missing;
+    for (const auto &side : sides) {
+        if (cursorBox(pointerAt).contains(side.at))
+            continue;
+        const QRgb inverted = DesktopPattern::at(side.at.x(), side.at.y()) ^ 0x00ffffffu;
+        if (shot.pixel(side.at) != inverted)
+            missing << QLatin1String(side.side);
+    }
+    return missing.join(QStringLiteral(", "));
 }
 
 // The program's windows as sway sees them: every view of its process.
@@ -342,15 +379,17 @@ std::optional<QPoint> findShown(const QImage &shot, const QSize &layout, const Q
     return std::nullopt;
 }
 
-// Where `shot` differs from the pattern outside `except`: empty when nowhere, otherwise how
-// many pixels and the rectangle around them.
+// Where `shot` differs from the pattern, as the overlay shows it, outside `except`: empty when
+// nowhere, otherwise how many pixels and the rectangle around them.
 QString differences(const QImage &shot, const QRegion &except)
 {
     int count = 0;
     QRect around;
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < shot.width(); ++x) {
-            if (!except.contains(QPoint(x, y)) && shot.pixel(x, y) != DesktopPattern::at(x, y)) {
+            const QPoint shown = shownAt(QPoint(x, y));
+            if (!except.contains(QPoint(x, y))
+                && shot.pixel(x, y) != DesktopPattern::at(shown.x(), shown.y())) {
                 ++count;
                 around = around.united(QRect(x, y, 1, 1));
             }
@@ -578,6 +617,7 @@ void SwayTest::overlayShowsThePatternAndKeysMarkExactly()
     const QImage overlay = screenshot();
     QCOMPARE(overlay.size(), m_size);
     QCOMPARE(differences(overlay, notCompared()), QString());
+    QCOMPARE(missingFrameSides(overlay), QString());
     // Shift+Right moves corner 0 ten pixels: the region (15, 4) to (42, 41).
     QVERIFY2(finishCapture({ QStringLiteral("-M"), QStringLiteral("shift"), QStringLiteral("-k"),
                  QStringLiteral("Right"), QStringLiteral("-m"), QStringLiteral("shift"),
