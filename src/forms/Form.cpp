@@ -4,11 +4,9 @@
 #include "forms/FormWidget.h"
 #include "forms/KeyCodes.h"
 #include "forms/KeyPreviewFilter.h"
+#include "forms/OutputParts.h"
 #include "forms/PictureBox.h"
-#include "forms/PictureRatio.h"
 #include "forms/Screen.h"
-#include "forms/ScreenPart.h"
-#include "forms/SteadyRepaint.h"
 #include "forms/WholeNumbers.h"
 #include "platform/Desktop.h"
 #include "platform/RepeatedExposeFilter.h"
@@ -19,7 +17,6 @@
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -59,6 +56,7 @@ Form::Form(const QString &name, const Style &style, double clientWidth, double c
     m_height = clientHeight + m_frame.vertical();
     m_widget = new FormWidget(*this, FormWidget::flagsFor(style));
     m_widget->setObjectName(name);
+    m_outputParts = std::make_unique<OutputParts>(*this, m_widget);
     applySize();
     allForms().push_back(this);
     KeyPreviewFilter::ensureInstalled();
@@ -73,8 +71,7 @@ Form::~Form()
     releaseInput();
     // The parts are child widgets of the form's window: they go before it, not with it and
     // then once more.
-    m_parts.clear();
-    m_cover.reset();
+    m_outputParts.reset();
     m_exposeFilter.reset();
     delete m_widget;
 }
@@ -121,7 +118,7 @@ void Form::show(ShowMode mode)
 void Form::hide()
 {
     m_visible = false;
-    hideScreenParts();
+    m_outputParts->hide();
     m_hiddenForMinimise = false;
     releaseInput();
     ++m_applying;
@@ -362,9 +359,7 @@ void Form::deactivated()
     // A form that is being hidden loses the activation too; that is no event of its own.
     if (!m_visible)
         return;
-    const bool hasParts = std::any_of(m_parts.begin(), m_parts.end(),
-        [](const std::unique_ptr<ScreenPart> &part) { return part->isVisible(); });
-    if (!hasParts) {
+    if (!m_outputParts->anyShown()) {
         Form_Deactivate();
         return;
     }
@@ -380,13 +375,7 @@ void Form::deactivated()
     });
 }
 
-bool Form::partIsActive() const
-{
-    const QWidget *active = QApplication::activeWindow();
-    return active
-        && std::any_of(m_parts.begin(), m_parts.end(),
-            [active](const std::unique_ptr<ScreenPart> &part) { return part.get() == active; });
-}
+bool Form::partIsActive() const { return m_outputParts->isPart(QApplication::activeWindow()); }
 
 void Form::closeRequested(QCloseEvent *event)
 {
@@ -490,8 +479,8 @@ void Form::showWidget(ShowMode mode)
             m_widget->setGeometry(desktop);
             m_width = desktop.width() * Screen::twipsPerPixelX();
             m_height = desktop.height() * Screen::twipsPerPixelY();
-            placeOnOutputs();
-            leavePointerToParts();
+            m_outputParts->place();
+            m_outputParts->leavePointerToParts();
             // A window manager fullscreens a window onto the monitor it stands on unless told
             // to span them all; the window covers the whole desktop.
             const auto window = std::uintptr_t(m_widget->winId());
@@ -526,102 +515,6 @@ void Form::showWidget(ShowMode mode)
         grabInput();
 }
 
-void Form::placeOnOutputs()
-{
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    QRect desktop;
-    // The desktop's pixels are device pixels of the output with the most of them per logical
-    // pixel; the outputs' logical positions are counted in those.
-    qreal ratio = 1;
-    for (const QScreen *screen : screens) {
-        desktop = desktop.united(screen->geometry());
-        ratio = std::max(ratio, picturePixelsPerPixel(screen));
-    }
-    if (!m_spanning || !platform::eachOutputNeedsAWindow() || (screens.size() < 2 && ratio == 1))
-        return;
-    QScreen *first = QGuiApplication::primaryScreen();
-    for (QScreen *screen : screens) {
-        if (screen->geometry().topLeft() == desktop.topLeft())
-            first = screen;
-    }
-    // sway full-screens the form's own window on the output that has the focus, which need
-    // not be the one asked for. Under X11 every output therefore gets a part window, which
-    // stands where it asks and above the form's window, wherever that went.
-    const bool partOnEveryOutput = QGuiApplication::platformName() == QLatin1String("xcb");
-    m_widget->winId();
-    // Elsewhere the form's own window stands full screen on the first output only. Qt moves a
-    // window to the output that holds the middle of its geometry, and the whole desktop's
-    // middle may lie on another output: the window takes the first output's place and size.
-    if (!partOnEveryOutput) {
-        ++m_applying;
-        m_widget->setGeometry(first->geometry());
-        --m_applying;
-    }
-    m_widget->windowHandle()->setScreen(first);
-    // The spanning widget's point that shows the desktop's top-left corner.
-    const QPoint corner = -m_spanning->mapTo(m_widget, QPoint(0, 0));
-    if (first->devicePixelRatio() != 1) {
-        if (!m_cover)
-            m_cover = std::make_unique<ScreenPart>(*this, m_spanning, ScreenPart::Kind::Cover);
-        m_cover->coverOn(first, corner);
-    }
-    std::size_t next = 0;
-    for (QScreen *screen : screens) {
-        if (screen == first && !partOnEveryOutput)
-            continue;
-        if (next == m_parts.size())
-            m_parts.push_back(std::make_unique<ScreenPart>(*this, m_spanning));
-        const QPointF offset = QPointF(screen->geometry().topLeft() - desktop.topLeft()) * ratio;
-        m_parts[next++]->showOn(screen, corner + offset.toPoint());
-    }
-    // The parts repaint on a steady beat; the form's own window, full screen on the first
-    // output, does the same, so that sway composes it into that output's screen copies.
-    if (!partOnEveryOutput && next > 0) {
-        if (!m_ownRepaint)
-            m_ownRepaint = std::make_unique<SteadyRepaint>(m_widget);
-        m_ownRepaint->start();
-    }
-}
-
-void Form::leavePointerToParts()
-{
-    // An X11 client under Xwayland has a part on every output, which the compositor draws above
-    // the form's window. The X server, though, hands the pointer to the window on top of its
-    // own stacking, and the window manager raises the form's window there when it gives it the
-    // focus: the form's window would take the presses meant for the part over it, in its own
-    // pixels, which on a scaled output are not the picture's. It lets the pointer through to
-    // the part instead; the keyboard is not concerned.
-    const bool parts = std::any_of(m_parts.begin(), m_parts.end(),
-        [](const std::unique_ptr<ScreenPart> &part) { return part->isVisible(); });
-    QWindow *window = m_widget->windowHandle();
-    if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    window->setFlag(Qt::WindowTransparentForInput, parts);
-}
-
-void Form::drawSpanningPicture(QImage &target, QPoint origin) const
-{
-    if (!m_spanningBox)
-        return;
-    const QImage picture = m_spanningBox->image();
-    if (picture.isNull())
-        return;
-    // The box's picture starts inside its border.
-    const int border = m_spanningBox->borderPixels();
-    QPainter painter(&target);
-    painter.drawImage(QPoint(border, border) - origin, picture);
-}
-
-void Form::hideScreenParts()
-{
-    for (const std::unique_ptr<ScreenPart> &part : m_parts)
-        part->hidePart();
-    if (m_cover)
-        m_cover->hidePart();
-    if (m_ownRepaint)
-        m_ownRepaint->stop();
-}
-
 void Form::placeAtStartUp()
 {
     if (m_style.startUpPosition != StartUpPosition::CenterScreen)
@@ -652,7 +545,7 @@ void Form::grabInput()
     // part there gives it back to X, but to no window in particular; the grab keeps the keys
     // with this window.
     FormWidget::Holding holding = FormWidget::Holding::KeyboardAndMouse;
-    if (!m_parts.empty()) {
+    if (m_outputParts->madeAny()) {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             return;
         holding = FormWidget::Holding::Keyboard;
@@ -694,8 +587,12 @@ Form::InputPause::~InputPause()
 
 void Form::setSpanningControl(const Control &control)
 {
-    m_spanning = control.widget();
-    m_spanningBox = dynamic_cast<const PictureBox *>(&control);
+    m_outputParts->setSpanning(control.widget(), dynamic_cast<const PictureBox *>(&control));
+}
+
+void Form::drawSpanningPicture(QImage &target, QPoint origin) const
+{
+    m_outputParts->drawSpanningPicture(target, origin);
 }
 
 } // namespace forms

@@ -30,9 +30,8 @@ namespace forms {
 
 class Control;
 class FormWidget;
-class PictureBox;
+class OutputParts;
 class ScreenPart;
-class SteadyRepaint;
 
 // Why a form is asked to close, as its close-request handler is told.
 enum class UnloadMode { ControlMenu = 0, Code = 1 };
@@ -204,16 +203,10 @@ private:
     void placeAtStartUp();
     void grabInput();
     void releaseInput();
-    // Puts the form's window on the output at the desktop's top-left corner and a part on
-    // every other output, where one window cannot span them all.
-    void placeOnOutputs();
-    // Where parts cover the form's window, lets the pointer through it to them.
-    void leavePointerToParts();
     // Draws what has been copied onto the spanning control, without the shapes and controls
     // drawn over it, into `target`, whose top-left pixel shows the point `origin` of the
     // control's widget. `target` stays as it is where the control holds no such picture.
     void drawSpanningPicture(QImage &target, QPoint origin) const;
-    void hideScreenParts();
     void runResize();
 
     QString m_name;
@@ -237,13 +230,8 @@ private:
     int m_applying = 0;
     QEventLoop *m_modalLoop = nullptr;
     std::vector<Control *> m_controls;
-    QWidget *m_spanning = nullptr;
-    const PictureBox *m_spanningBox = nullptr;
-    std::vector<std::unique_ptr<ScreenPart>> m_parts;
-    std::unique_ptr<ScreenPart> m_cover;
-    // Repaints the form's own window while its parts stand on the other outputs of a Wayland
-    // desktop.
-    std::unique_ptr<SteadyRepaint> m_ownRepaint;
+    // The form's windows on the other outputs, where one window cannot span them all.
+    std::unique_ptr<OutputParts> m_outputParts;
     std::unique_ptr<platform::RepeatedExposeFilter> m_exposeFilter;
     Control *m_activeControl = nullptr;
 };
