@@ -115,18 +115,23 @@ void ScreenPart::paintDevicePixels(QPainter &painter)
     // ratio, so that each of its pixels lands on one device pixel. The whole part is drawn each
     // time; a piece of it would start between device pixels at a ratio that is not whole.
     const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    QImage picture(pixels, QImage::Format_RGB32);
+    QImage picture = sourcePixels((QSizeF(size()) * ratio).toSize());
     if (picture.isNull())
         return;
-    picture.fill(Qt::black);
-    {
-        QPainter offScreen(&picture);
-        m_source->render(&offScreen, QPoint(0, 0), QRegion(QRect(m_origin, pixels)),
-            QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    }
     picture.setDevicePixelRatio(ratio);
     painter.drawImage(QPoint(0, 0), picture);
+}
+
+QImage ScreenPart::sourcePixels(QSize pixels) const
+{
+    QImage picture(pixels, QImage::Format_RGB32);
+    if (picture.isNull())
+        return picture;
+    picture.fill(Qt::black);
+    QPainter offScreen(&picture);
+    m_source->render(&offScreen, QPoint(0, 0), QRegion(QRect(m_origin, pixels)),
+        QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    return picture;
 }
 
 void ScreenPart::paintReduced(QPainter &painter)
@@ -138,16 +143,9 @@ void ScreenPart::paintReduced(QPainter &painter)
     // while the pointer still counts the picture's own pixels. What is drawn over the picture
     // shows wherever it lies, so that no line of the frame falls between the pixels shown.
     const qreal ratio = devicePixelRatioF();
-    const QSize covered = (QSizeF(size()) * m_pictureRatio).toSize();
-    QImage picture(covered, QImage::Format_RGB32);
+    const QImage picture = sourcePixels((QSizeF(size()) * m_pictureRatio).toSize());
     if (picture.isNull())
         return;
-    picture.fill(Qt::black);
-    {
-        QPainter offScreen(&picture);
-        m_source->render(&offScreen, QPoint(0, 0), QRegion(QRect(m_origin, covered)),
-            QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    }
     QImage beneath = picture.copy();
     m_form.drawSpanningPicture(beneath, m_origin);
     QImage shown = reducedPicture(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -58,6 +59,9 @@ private:
     // Draws the source reduced to this part's pixels, where the output has fewer of them than
     // the picture.
     void paintReduced(QPainter &painter);
+
+    // The source drawn off the screen at its own pixels, `pixels` of them from the origin on.
+    QImage sourcePixels(QSize pixels) const;
 
     // The point of the source, in its pixels, under the point `local` of this part.
     QPoint sourcePointAt(QPointF local) const;
