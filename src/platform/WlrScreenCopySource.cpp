@@ -1,51 +1,26 @@
 #include "platform/WlrScreenCopySource.h"
 
-#include "platform/OutputLayout.h"
 #include "platform/ShmPixelFormat.h"
+#include "platform/WaylandOutputs.h"
 
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
-#include "xdg-output-unstable-v1-client-protocol.h"
 
 #include <wayland-client.h>
 
-#include <QElapsedTimer>
-
-#include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <functional>
 #include <list>
 #include <optional>
-#include <string_view>
 
 namespace platform {
 
 namespace {
 
-    // How long the compositor may take to answer: a frame is normally ready within one or two
-    // refreshes; a compositor that does not answer at all must not hang the program.
-    constexpr int answerTimeoutMs = 3000;
-
-    struct Output
-    {
-        std::uint32_t name = 0;
-        wl_output *output = nullptr;
-        zxdg_output_v1 *xdgOutput = nullptr;
-        QPoint logicalPosition;
-        // Given by xdg-output; without it the output's pixels over its scale.
-        QSize logicalSize;
-        QSize pixelSize;
-        int scale = 1;
-        std::int32_t transform = WL_OUTPUT_TRANSFORM_NORMAL;
-    };
-
     struct Frame
     {
-        Output *output = nullptr;
+        const WaylandOutputs::Output *output = nullptr;
         zwlr_screencopy_frame_v1 *frame = nullptr;
         std::optional<ShmPixelFormat> format;
         std::uint32_t code = 0;
@@ -68,25 +43,11 @@ namespace {
 
 struct WlrScreenCopySource::State
 {
-    wl_display *display = nullptr;
-    wl_registry *registry = nullptr;
-    wl_shm *shm = nullptr;
-    zwlr_screencopy_manager_v1 *manager = nullptr;
-    std::uint32_t managerVersion = 0;
-    zxdg_output_manager_v1 *xdgManager = nullptr;
-    std::list<Output> outputs;
+    WaylandOutputs wayland;
     QString failure;
     // The outputs as the last look at them found them.
     QList<CapturedOutput> captured;
 
-    ~State() { disconnect(); }
-
-    bool connect();
-    void disconnect();
-    bool dispatchUntil(const std::function<bool()> &done);
-    bool roundtrip();
-    void watchOutputs();
-    QList<QRect> placements() const;
     void notePlacements(const QList<QRect> &placed);
     bool copyInto(
         Frame &frame, const QRect &placed, const QRect &area, QImage &target, QPoint at) const;
@@ -97,90 +58,6 @@ struct WlrScreenCopySource::State
 namespace {
 
     using State = WlrScreenCopySource::State;
-
-    // Only the transform of wl_output's geometry is used: its position is not the layout's
-    // (xdg-output gives that), and wlroots sends 0, 0 for every output.
-    void outputGeometryTransform(void *data, wl_output *, std::int32_t x, std::int32_t y,
-        std::int32_t, std::int32_t, std::int32_t, const char *, const char *,
-        std::int32_t transform)
-    {
-        auto *output = static_cast<Output *>(data);
-        if (!output->xdgOutput)
-            output->logicalPosition = QPoint(x, y);
-        output->transform = transform;
-    }
-
-    void outputMode(void *data, wl_output *, std::uint32_t flags, std::int32_t width,
-        std::int32_t height, std::int32_t)
-    {
-        if (flags & WL_OUTPUT_MODE_CURRENT)
-            static_cast<Output *>(data)->pixelSize = QSize(width, height);
-    }
-
-    void outputDone(void *, wl_output *) { }
-
-    void outputScale(void *data, wl_output *, std::int32_t factor)
-    {
-        static_cast<Output *>(data)->scale = std::max(1, factor);
-    }
-
-    void outputText(void *, wl_output *, const char *) { }
-
-    const wl_output_listener outputListener
-        = { outputGeometryTransform, outputMode, outputDone, outputScale, outputText, outputText };
-
-    void xdgPosition(void *data, zxdg_output_v1 *, std::int32_t x, std::int32_t y)
-    {
-        static_cast<Output *>(data)->logicalPosition = QPoint(x, y);
-    }
-    void xdgSize(void *data, zxdg_output_v1 *, std::int32_t width, std::int32_t height)
-    {
-        static_cast<Output *>(data)->logicalSize = QSize(width, height);
-    }
-    void xdgDone(void *, zxdg_output_v1 *) { }
-    void xdgText(void *, zxdg_output_v1 *, const char *) { }
-
-    const zxdg_output_v1_listener xdgOutputListener
-        = { xdgPosition, xdgSize, xdgDone, xdgText, xdgText };
-
-    void registryGlobal(void *data, wl_registry *registry, std::uint32_t name,
-        const char *interface, std::uint32_t version)
-    {
-        auto *state = static_cast<State *>(data);
-        const std::string_view kind(interface);
-        if (kind == wl_output_interface.name) {
-            Output &output = state->outputs.emplace_back();
-            output.name = name;
-            output.output = static_cast<wl_output *>(
-                wl_registry_bind(registry, name, &wl_output_interface, std::min(version, 3u)));
-            wl_output_add_listener(output.output, &outputListener, &output);
-        } else if (kind == wl_shm_interface.name) {
-            state->shm
-                = static_cast<wl_shm *>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
-        } else if (kind == zwlr_screencopy_manager_v1_interface.name) {
-            state->managerVersion = std::min(version, 3u);
-            state->manager = static_cast<zwlr_screencopy_manager_v1 *>(wl_registry_bind(
-                registry, name, &zwlr_screencopy_manager_v1_interface, state->managerVersion));
-        } else if (kind == zxdg_output_manager_v1_interface.name) {
-            state->xdgManager = static_cast<zxdg_output_manager_v1 *>(wl_registry_bind(
-                registry, name, &zxdg_output_manager_v1_interface, std::min(version, 3u)));
-        }
-    }
-
-    void registryGlobalRemove(void *data, wl_registry *, std::uint32_t name)
-    {
-        auto *state = static_cast<State *>(data);
-        state->outputs.remove_if([name](Output &output) {
-            if (output.name != name)
-                return false;
-            if (output.xdgOutput)
-                zxdg_output_v1_destroy(output.xdgOutput);
-            wl_output_destroy(output.output);
-            return true;
-        });
-    }
-
-    const wl_registry_listener registryListener = { registryGlobal, registryGlobalRemove };
 
     void frameBuffer(void *data, zwlr_screencopy_frame_v1 *, std::uint32_t format,
         std::uint32_t width, std::uint32_t height, std::uint32_t stride)
@@ -240,139 +117,9 @@ namespace {
 
 } // namespace
 
-bool State::connect()
-{
-    if (display && wl_display_get_error(display) == 0)
-        return true;
-    disconnect();
-    display = wl_display_connect(nullptr);
-    if (!display) {
-        const QString name = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
-        failure = QStringLiteral("无法连接 Wayland 合成器 %1。").arg(name);
-        return false;
-    }
-    registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &registryListener, this);
-    if (!roundtrip()) {
-        failure = QStringLiteral("Wayland 合成器没有回答。");
-        return false;
-    }
-    return true;
-}
-
-void State::disconnect()
-{
-    if (!display)
-        return;
-    for (Output &output : outputs) {
-        if (output.xdgOutput)
-            zxdg_output_v1_destroy(output.xdgOutput);
-        wl_output_destroy(output.output);
-    }
-    outputs.clear();
-    if (xdgManager)
-        zxdg_output_manager_v1_destroy(xdgManager);
-    if (manager)
-        zwlr_screencopy_manager_v1_destroy(manager);
-    if (shm)
-        wl_shm_destroy(shm);
-    if (registry)
-        wl_registry_destroy(registry);
-    wl_display_disconnect(display);
-    display = nullptr;
-    registry = nullptr;
-    shm = nullptr;
-    manager = nullptr;
-    xdgManager = nullptr;
-}
-
-bool State::dispatchUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        while (wl_display_prepare_read(display) != 0) {
-            if (wl_display_dispatch_pending(display) < 0)
-                return false;
-        }
-        if (done()) {
-            wl_display_cancel_read(display);
-            return true;
-        }
-        wl_display_flush(display);
-        const qint64 left = answerTimeoutMs - clock.elapsed();
-        if (left <= 0) {
-            wl_display_cancel_read(display);
-            return false;
-        }
-        pollfd wait { wl_display_get_fd(display), POLLIN, 0 };
-        const int ready = poll(&wait, 1, int(left));
-        if (ready > 0) {
-            if (wl_display_read_events(display) < 0)
-                return false;
-        } else {
-            wl_display_cancel_read(display);
-            if (ready < 0 && errno != EINTR)
-                return false;
-        }
-        if (wl_display_dispatch_pending(display) < 0)
-            return false;
-    }
-    return true;
-}
-
-bool State::roundtrip()
-{
-    bool answered = false;
-    wl_callback *callback = wl_display_sync(display);
-    static const wl_callback_listener listener
-        = { [](void *data, wl_callback *, std::uint32_t) { *static_cast<bool *>(data) = true; } };
-    wl_callback_add_listener(callback, &listener, &answered);
-    const bool ok = dispatchUntil([&answered] { return answered; });
-    wl_callback_destroy(callback);
-    return ok;
-}
-
-void State::watchOutputs()
-{
-    if (!xdgManager)
-        return;
-    bool added = false;
-    for (Output &output : outputs) {
-        if (output.xdgOutput)
-            continue;
-        output.xdgOutput = zxdg_output_manager_v1_get_xdg_output(xdgManager, output.output);
-        zxdg_output_v1_add_listener(output.xdgOutput, &xdgOutputListener, &output);
-        added = true;
-    }
-    if (added)
-        roundtrip();
-}
-
-QList<QRect> State::placements() const
-{
-    QList<OutputLayout::Output> layout;
-    for (const Output &output : outputs) {
-        QSize size = output.pixelSize;
-        // A quarter turn swaps the output's width and height in the layout.
-        if (output.transform % 2 == 1)
-            size.transpose();
-        layout.append({ output.logicalPosition, size, output.scale });
-    }
-    return OutputLayout::place(layout);
-}
-
 void State::notePlacements(const QList<QRect> &placed)
 {
-    captured.clear();
-    int index = 0;
-    for (const Output &output : outputs) {
-        const QRect pixels = placed.value(index++);
-        QSize logical = output.logicalSize;
-        if (logical.isEmpty())
-            logical = pixels.size() / output.scale;
-        captured.append({ QRect(output.logicalPosition, logical), pixels });
-    }
+    captured = wayland.capturedOutputs(placed);
 }
 
 void State::startCopy(Frame &frame)
@@ -380,7 +127,7 @@ void State::startCopy(Frame &frame)
     if (frame.copying || frame.failed)
         return;
     frame.copying = true;
-    if (!frame.format || !shm || frame.width <= 0 || frame.height <= 0
+    if (!frame.format || !wayland.shm() || frame.width <= 0 || frame.height <= 0
         || frame.stride < frame.width * frame.format->bytesPerPixel()) {
         frame.failed = true;
         return;
@@ -403,7 +150,7 @@ void State::startCopy(Frame &frame)
         return;
     }
     frame.data = data;
-    wl_shm_pool *pool = wl_shm_create_pool(shm, fd, std::int32_t(frame.bytes));
+    wl_shm_pool *pool = wl_shm_create_pool(wayland.shm(), fd, std::int32_t(frame.bytes));
     frame.buffer
         = wl_shm_pool_create_buffer(pool, 0, frame.width, frame.height, frame.stride, frame.code);
     wl_shm_pool_destroy(pool);
@@ -459,20 +206,20 @@ QRect WlrScreenCopySource::geometry()
 {
     State &state = *m_state;
     state.failure.clear();
-    if (!state.connect())
+    if (!state.wayland.connect(state.failure))
         return {};
     // Asked every time: outputs come and go while the program runs.
-    if (!state.roundtrip()) {
+    if (!state.wayland.roundtrip()) {
         state.failure = QStringLiteral("Wayland 合成器没有回答。");
         return {};
     }
-    if (!state.manager) {
+    if (!state.wayland.manager()) {
         state.failure = QStringLiteral(
             "Wayland 合成器不提供 wlroots 的屏幕复制（zwlr_screencopy_manager_v1）。");
         return {};
     }
-    state.watchOutputs();
-    const QList<QRect> placements = state.placements();
+    state.wayland.watchOutputs();
+    const QList<QRect> placements = state.wayland.placements();
     state.notePlacements(placements);
     QRect desktop;
     for (const QRect &placed : placements)
@@ -488,25 +235,26 @@ bool WlrScreenCopySource::read(const QRect &area, QImage &target, QPoint at)
     state.failure.clear();
     if (area.isEmpty() || target.depth() != 32 || !target.rect().contains(QRect(at, area.size())))
         return false;
-    if (!state.connect())
+    if (!state.wayland.connect(state.failure))
         return false;
-    if (!state.manager) {
+    if (!state.wayland.manager()) {
         state.failure = QStringLiteral(
             "Wayland 合成器不提供 wlroots 的屏幕复制（zwlr_screencopy_manager_v1）。");
         return false;
     }
-    const QList<QRect> placed = state.placements();
+    const QList<QRect> placed = state.wayland.placements();
     state.notePlacements(placed);
     std::list<Frame> frames;
     QList<QRect> frameRects;
     int index = 0;
-    for (Output &output : state.outputs) {
+    for (const WaylandOutputs::Output &output : state.wayland.outputs()) {
         const QRect rect = placed.value(index++);
         if (!rect.intersects(area))
             continue;
         Frame &frame = frames.emplace_back();
         frame.output = &output;
-        frame.frame = zwlr_screencopy_manager_v1_capture_output(state.manager, 0, output.output);
+        frame.frame
+            = zwlr_screencopy_manager_v1_capture_output(state.wayland.manager(), 0, output.output);
         zwlr_screencopy_frame_v1_add_listener(frame.frame, &frameListener, &frame);
         frameRects.append(rect);
     }
@@ -518,9 +266,9 @@ bool WlrScreenCopySource::read(const QRect &area, QImage &target, QPoint at)
     // Before version 3 the buffer event is the last word on buffers; from version 3 on the copy
     // waits for buffer_done, since other buffer kinds may be offered after it.
     copyingState = &state;
-    const bool answered = state.dispatchUntil([&] {
+    const bool answered = state.wayland.dispatchUntil([&] {
         for (Frame &frame : frames) {
-            if (state.managerVersion < 3 && (frame.format || frame.offeredOther))
+            if (state.wayland.managerVersion() < 3 && (frame.format || frame.offeredOther))
                 state.startCopy(frame);
             if (!frame.finished())
                 return false;
@@ -531,8 +279,8 @@ bool WlrScreenCopySource::read(const QRect &area, QImage &target, QPoint at)
 
     bool ok = answered;
     if (!answered)
-        state.failure
-            = QStringLiteral("Wayland 合成器没有在 %1 毫秒内交出屏幕。").arg(answerTimeoutMs);
+        state.failure = QStringLiteral("Wayland 合成器没有在 %1 毫秒内交出屏幕。")
+                            .arg(WaylandOutputs::answerTimeoutMs);
     for (Frame &frame : frames) {
         if (ok && frame.failed) {
             ok = false;
@@ -549,7 +297,7 @@ bool WlrScreenCopySource::read(const QRect &area, QImage &target, QPoint at)
         ++index;
         State::release(frame);
     }
-    wl_display_flush(state.display);
+    wl_display_flush(state.wayland.display());
     return ok;
 }
 
