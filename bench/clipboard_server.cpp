@@ -7,7 +7,7 @@
 //
 // It needs an X display (with-display makes a private one) and xclip.
 
-#include "platform/ClipboardServer.h"
+#include "platform/clipboard/ClipboardServer.h"
 #include "support/ClipboardServers.h"
 
 #include <QDeadlineTimer>

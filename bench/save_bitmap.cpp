@@ -13,8 +13,8 @@
 // On tmpfs (/dev/shm) the flush costs nothing and the first ratio is the encoder's own overhead.
 // Build with -DCMAKE_BUILD_TYPE=Release for figures that mean anything.
 
-#include "platform/BitmapWriter.h"
-#include "platform/PictureFile.h"
+#include "platform/files/BitmapWriter.h"
+#include "platform/files/PictureFile.h"
 
 #include "SaveBenchSetup.h"
 #include <QCoreApplication>

@@ -10,7 +10,7 @@
 // (run it on /dev/shm to see the encoder's own share). Build with -DCMAKE_BUILD_TYPE=Release.
 // It draws text, so it needs a Qt platform: QT_QPA_PLATFORM=offscreen serves anywhere.
 
-#include "platform/PictureFile.h"
+#include "platform/files/PictureFile.h"
 
 #include "SaveBenchSetup.h"
 

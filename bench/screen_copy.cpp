@@ -2,7 +2,7 @@
 // whole desktop ROUNDS times through the program's screen-copy source and lets grim write it as
 // PPM as many times, and prints the median and the range of each.
 
-#include "platform/WlrScreenCopySource.h"
+#include "platform/screen/wayland/WlrScreenCopySource.h"
 
 #include <QElapsedTimer>
 #include <QImage>

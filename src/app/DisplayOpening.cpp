@@ -1,6 +1,6 @@
 #include "app/DisplayOpening.h"
 
-#include "platform/DisplayProbe.h"
+#include "platform/windowsystem/DisplayProbe.h"
 
 #include <QList>
 #include <QtGlobal>

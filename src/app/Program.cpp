@@ -2,17 +2,20 @@
 
 #include "forms/Application.h"
 #include "forms/Language.h"
-#include "platform/SessionBus.h"
+#include "platform/ScreenBackends.h"
+#include "platform/windowsystem/SessionBus.h"
 
 #include <QObject>
 
 namespace {
 
-// Runs before any window is made: no D-Bus session of our own, ending on the session's signals,
-// and every text the windows show in one language.
+// Runs before any window is made: no D-Bus session of our own, the screen read by the backend for
+// the running window system, ending on the session's signals, and every text the windows show in
+// one language.
 bool prepareStartUp()
 {
     platform::SessionBus::startNoneOfOurOwn();
+    platform::useScreenBackends();
     forms::Application::endOnSignals();
     return forms::Language::useChinese();
 }

@@ -2,7 +2,7 @@
 #include "app/DisplayOpening.h"
 #include "app/Program.h"
 #include "forms/ApplicationObject.h"
-#include "platform/ClipboardServer.h"
+#include "platform/clipboard/ClipboardServer.h"
 
 int main(int argc, char *argv[])
 {

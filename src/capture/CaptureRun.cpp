@@ -8,8 +8,8 @@
 #include "forms/WholeNumbers.h"
 #include "main_window/frmSnap.h"
 #include "overlay/frmFullScr.h"
-#include "platform/Desktop.h"
-#include "platform/WindowSystem.h"
+#include "platform/screen/Desktop.h"
+#include "platform/windowsystem/WindowSystem.h"
 #include "preview/PreviewWindow.h"
 #include "snap/Snap.h"
 

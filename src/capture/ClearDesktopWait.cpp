@@ -2,8 +2,8 @@
 
 #include "forms/Application.h"
 #include "forms/Form.h"
-#include "platform/Desktop.h"
-#include "platform/WindowWatch.h"
+#include "platform/screen/Desktop.h"
+#include "platform/windowsystem/WindowWatch.h"
 
 namespace {
 

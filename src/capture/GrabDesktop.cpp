@@ -2,7 +2,7 @@
 
 #include "forms/Screen.h"
 #include "overlay/frmFullScr.h"
-#include "platform/Desktop.h"
+#include "platform/screen/Desktop.h"
 
 using namespace platform;
 

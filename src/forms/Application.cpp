@@ -1,6 +1,6 @@
 #include "forms/Application.h"
 
-#include "platform/Clipboard.h"
+#include "platform/clipboard/Clipboard.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

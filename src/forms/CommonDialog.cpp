@@ -1,6 +1,6 @@
 #include "forms/CommonDialog.h"
 
-#include "platform/SaveDialog.h"
+#include "platform/files/SaveDialog.h"
 
 namespace forms {
 

@@ -8,9 +8,9 @@
 #include "forms/PictureBox.h"
 #include "forms/Screen.h"
 #include "forms/WholeNumbers.h"
-#include "platform/Desktop.h"
-#include "platform/RepeatedExposeFilter.h"
-#include "platform/WindowSystem.h"
+#include "platform/screen/Desktop.h"
+#include "platform/windowsystem/RepeatedExposeFilter.h"
+#include "platform/windowsystem/WindowSystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -546,7 +546,7 @@ void Form::grabInput()
     // with this window.
     FormWidget::Holding holding = FormWidget::Holding::KeyboardAndMouse;
     if (m_outputParts->madeAny()) {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        if (!platform::keyboardFollowsThePointer())
             return;
         holding = FormWidget::Holding::Keyboard;
     }

@@ -124,6 +124,14 @@ public:
     // The control whose widget spans the whole desktop on a full-screen form. Where one window
     // cannot span several outputs, the form shows the parts of it that lie on the other
     // outputs in windows of their own, which hand their input on to the form.
+    //
+    // The spanning form is one part of this layer, in these files: OutputParts places the form's
+    // window and a ScreenPart on each output that needs one; ScreenPart shows its piece of the
+    // spanning control and hands input on; SteadyRepaint redraws the form's window and each part
+    // on a steady beat; KeyboardClaim takes the keyboard back where the pointer enters a part.
+    // What the window system answers for them is in platform/windowsystem/WindowSystem.h, the
+    // output geometry they count with in platform/screen/ (PictureRatio, OutputPoint,
+    // PictureReduction).
     void setSpanningControl(const Control &control);
     Control *activeControl() const { return m_activeControl; }
 

@@ -1,10 +1,10 @@
 #include "forms/OutputParts.h"
 
 #include "forms/PictureBox.h"
-#include "forms/PictureRatio.h"
 #include "forms/ScreenPart.h"
 #include "forms/SteadyRepaint.h"
-#include "platform/WindowSystem.h"
+#include "platform/screen/PictureRatio.h"
+#include "platform/windowsystem/WindowSystem.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -42,7 +42,7 @@ void OutputParts::place()
     qreal ratio = 1;
     for (const QScreen *screen : screens) {
         desktop = desktop.united(screen->geometry());
-        ratio = std::max(ratio, picturePixelsPerPixel(screen));
+        ratio = std::max(ratio, platform::picturePixelsPerPixel(screen));
     }
     if (!m_spanning || !platform::eachOutputNeedsAWindow() || (screens.size() < 2 && ratio == 1))
         return;
@@ -54,7 +54,7 @@ void OutputParts::place()
     // sway full-screens the form's own window on the output that has the focus, which need
     // not be the one asked for. Under X11 every output therefore gets a part window, which
     // stands where it asks and above the form's window, wherever that went.
-    const bool partOnEveryOutput = QGuiApplication::platformName() == QLatin1String("xcb");
+    const bool partOnEveryOutput = platform::partWindowOnEveryOutput();
     m_window->winId();
     // Elsewhere the form's own window stands full screen on the first output only. Qt moves a
     // window to the output that holds the middle of its geometry, and the whole desktop's
@@ -96,7 +96,7 @@ void OutputParts::leavePointerToParts()
     // pixels, which on a scaled output are not the picture's. It lets the pointer through to
     // the part instead; the keyboard is not concerned.
     QWindow *window = m_window->windowHandle();
-    if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (!window || !platform::pointerFollowsServerStacking())
         return;
     window->setFlag(Qt::WindowTransparentForInput, anyShown());
 }

@@ -3,7 +3,7 @@
 #include "forms/Colors.h"
 #include "forms/PictureBoxClient.h"
 #include "forms/PictureBoxFrame.h"
-#include "platform/PixelCopy.h"
+#include "platform/screen/PixelCopy.h"
 
 #include <QMetaMethod>
 

@@ -2,7 +2,7 @@
 
 #include "forms/Container.h"
 #include "forms/Control.h"
-#include "platform/ImageSurface.h"
+#include "platform/screen/ImageSurface.h"
 
 #include <QImage>
 

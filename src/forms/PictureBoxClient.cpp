@@ -2,7 +2,7 @@
 
 #include "forms/KeyCodes.h"
 #include "forms/PictureBox.h"
-#include "platform/PixelCopy.h"
+#include "platform/screen/PixelCopy.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

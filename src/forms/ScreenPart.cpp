@@ -2,9 +2,10 @@
 
 #include "forms/Form.h"
 #include "forms/KeyboardClaim.h"
-#include "forms/OutputPoint.h"
-#include "forms/PictureRatio.h"
-#include "forms/PictureReduction.h"
+#include "platform/screen/OutputPoint.h"
+#include "platform/screen/PictureRatio.h"
+#include "platform/screen/PictureReduction.h"
+#include "platform/windowsystem/WindowSystem.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -22,16 +23,13 @@ namespace forms {
 
 namespace {
 
-    // About one refresh of a 60 Hz output.
-    constexpr int refreshMs = 16;
-
     Qt::WindowFlags partWindowFlags()
     {
         // An X11 window manager under Wayland (sway's, for one) maps every window it manages
         // on the output that has the focus, whatever place the window asks for. A window that
         // the window manager leaves alone stands where it asks to be.
         Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        if (platform::partWindowOnEveryOutput())
             flags |= Qt::X11BypassWindowManagerHint;
         return flags;
     }
@@ -44,46 +42,45 @@ ScreenPart::ScreenPart(Form &form, QWidget *source, Kind kind)
     : QWidget(form.widget(), kind == Kind::Window ? partWindowFlags() : Qt::Widget)
     , m_form(form)
     , m_source(source)
+    , m_repaint(this)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     // A cover leaves the keyboard to the form's own controls, under it in the same window.
     setFocusPolicy(kind == Kind::Window ? Qt::StrongFocus : Qt::NoFocus);
     setWindowTitle(form.caption());
-    m_refresh.setInterval(refreshMs);
-    connect(&m_refresh, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 void ScreenPart::showOn(QScreen *screen, QPoint origin)
 {
     m_origin = origin;
     m_screen = screen;
-    m_pictureRatio = picturePixelsPerPixel(screen);
+    m_pictureRatio = platform::picturePixelsPerPixel(screen);
     setGeometry(screen->geometry());
     // The output must be chosen before the window is shown: a full-screen request goes to the
     // output the window is on.
     winId();
     windowHandle()->setScreen(screen);
     showFullScreen();
-    m_refresh.start();
+    m_repaint.start();
 }
 
 void ScreenPart::coverOn(QScreen *screen, QPoint origin)
 {
     m_origin = origin;
     m_screen = screen;
-    m_pictureRatio = picturePixelsPerPixel(screen);
+    m_pictureRatio = platform::picturePixelsPerPixel(screen);
     setGeometry(QRect(QPoint(0, 0), screen->geometry().size()));
     raise();
     show();
-    m_refresh.start();
+    m_repaint.start();
 }
 
 void ScreenPart::hidePart()
 {
     if (m_keyboardClaim)
         m_keyboardClaim->hide();
-    m_refresh.stop();
+    m_repaint.stop();
     m_pressed = nullptr;
     hide();
 }
@@ -148,7 +145,7 @@ void ScreenPart::paintReduced(QPainter &painter)
         return;
     QImage beneath = picture.copy();
     m_form.drawSpanningPicture(beneath, m_origin);
-    QImage shown = reducedPicture(
+    QImage shown = platform::reducedPicture(
         picture, (QSizeF(size()) * ratio).toSize(), m_pictureRatio / ratio, beneath);
     shown.setDevicePixelRatio(ratio);
     painter.drawImage(QPoint(0, 0), shown);
@@ -187,16 +184,16 @@ QPoint ScreenPart::sourcePointAt(QPointF local) const
         const QPointF device = local * devicePixelRatioF();
         return QPoint(qFloor(device.x()), qFloor(device.y())) + m_origin;
     }
-    QList<OutputArea> outputs;
+    QList<platform::OutputArea> outputs;
     double desktopRatio = 1;
     for (const QScreen *screen : QGuiApplication::screens()) {
-        const double ratio = picturePixelsPerPixel(screen);
+        const double ratio = platform::picturePixelsPerPixel(screen);
         outputs.append({ screen->geometry(), ratio });
         desktopRatio = std::max(desktopRatio, ratio);
     }
     const QPointF corner = m_screen->geometry().topLeft();
-    return m_origin + devicePointOf(corner + local, outputs, desktopRatio)
-        - devicePointOf(corner, outputs, desktopRatio);
+    return m_origin + platform::devicePointOf(corner + local, outputs, desktopRatio)
+        - platform::devicePointOf(corner, outputs, desktopRatio);
 }
 
 void ScreenPart::mousePressEvent(QMouseEvent *event) { forward(event); }
@@ -215,10 +212,8 @@ void ScreenPart::enterEvent(QEnterEvent *event)
 
 void ScreenPart::claimKeyboard()
 {
-    // Only an X11 client needs it, and only a part in a window of its own: a cover shares the
-    // form's window. Under Qt's Wayland platform the compositor keeps the keyboard with the
-    // program's window under the pointer.
-    if (!isWindow() || !isVisible() || QGuiApplication::platformName() != QLatin1String("xcb"))
+    // Only a part in a window of its own needs it: a cover shares the form's window.
+    if (!isWindow() || !isVisible() || !platform::keyboardFollowsThePointer())
         return;
     if (!m_keyboardClaim)
         m_keyboardClaim = new KeyboardClaim(this);

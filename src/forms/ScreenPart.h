@@ -1,8 +1,9 @@
 #pragma once
 
+#include "forms/SteadyRepaint.h"
+
 #include <QImage>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 class QScreen;
@@ -77,8 +78,9 @@ private:
     // grab does for a single window.
     QPointer<QWidget> m_pressed;
     // The source changes without telling: the frame, handles and readout move while the user
-    // marks. Repainting on a steady beat while shown keeps this part in step.
-    QTimer m_refresh;
+    // marks. Repainting on a steady beat while shown keeps this part in step, and has sway
+    // compose it into its screen copies.
+    SteadyRepaint m_repaint;
     // Made on first need; a window of this part's.
     KeyboardClaim *m_keyboardClaim = nullptr;
 };

@@ -6,7 +6,7 @@ namespace forms {
 
 namespace {
 
-    // About one refresh of a 60 Hz output, the beat of the form's part windows too.
+    // About one refresh of a 60 Hz output.
     constexpr int beatMs = 16;
 
 } // namespace

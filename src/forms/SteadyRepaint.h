@@ -8,7 +8,8 @@ class QWidget;
 
 namespace forms {
 
-// Repaints a window and everything in it on a steady beat while it runs.
+// Repaints a window, or a widget that covers one, and everything in it on a steady beat while it
+// runs.
 //
 // sway shows a full-screen window on an output straight from the window's own buffer when
 // nothing else is drawn there (direct scan-out). Version 1.7 then leaves the window out of the

@@ -1,7 +1,7 @@
 #include "output/CopyCommand.h"
 
 #include "main_window/frmSnap.h"
-#include "platform/Clipboard.h"
+#include "platform/clipboard/Clipboard.h"
 
 CopyCommand::CopyCommand(frmSnap &main)
     : m_main(main)

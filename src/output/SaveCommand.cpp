@@ -3,8 +3,8 @@
 #include "forms/CommonDialog.h"
 #include "forms/MessageBox.h"
 #include "main_window/frmSnap.h"
-#include "platform/PictureFile.h"
-#include "platform/PlatformError.h"
+#include "platform/files/PictureFile.h"
+#include "platform/files/PlatformError.h"
 #include "preview/PreviewWindow.h"
 
 QString SaveCommand::dialogTitle() { return QStringLiteral("请输入要保存的文件名"); }

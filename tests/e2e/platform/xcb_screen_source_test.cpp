@@ -1,8 +1,9 @@
-#include "platform/Desktop.h"
-#include "platform/ImageSurface.h"
-#include "platform/WindowSystem.h"
-#include "platform/XcbConnection.h"
-#include "platform/XcbScreenSource.h"
+#include "platform/ScreenBackends.h"
+#include "platform/screen/Desktop.h"
+#include "platform/screen/ImageSurface.h"
+#include "platform/screen/x11/XcbScreenSource.h"
+#include "platform/windowsystem/WindowSystem.h"
+#include "platform/windowsystem/XcbConnection.h"
 
 #include <QtTest>
 
@@ -184,6 +185,7 @@ void XcbScreenSourceTest::isTheDesktopOnX11()
 {
     // With nothing installed, the desktop functions read the X server through their own
     // backend, clipped to the root window.
+    useScreenBackends();
     installScreenSource(nullptr);
     const HWND desktop = GetDesktopWindow();
     RECT rect;

@@ -1,5 +1,5 @@
 #include "output/SaveCommand.h"
-#include "platform/FilterText.h"
+#include "platform/files/FilterText.h"
 
 #include <QTest>
 

@@ -3,8 +3,8 @@
 #include "forms/Application.h"
 #include "forms/Screen.h"
 #include "forms/TestingWidgets.h"
-#include "platform/Desktop.h"
-#include "platform/ImageScreenSource.h"
+#include "platform/screen/Desktop.h"
+#include "platform/screen/ImageScreenSource.h"
 #include "support/DesktopPattern.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ScreenSource.h"
+#include "platform/screen/ScreenSource.h"
 
 #include <QSize>
 #include <QString>

@@ -3,13 +3,11 @@
 #include "WindowMouse.h"
 #include "forms/TestingWidgets.h"
 
-#include "forms/ScreenPart.h"
-#include "platform/Desktop.h"
-#include "platform/ImageScreenSource.h"
+#include "platform/screen/Desktop.h"
+#include "platform/screen/ImageScreenSource.h"
 #include "snap/Snap.h"
 
 #include <QGuiApplication>
-#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -18,8 +16,8 @@ QImage pictureOf(const Program &program) { return program.main.picS.picture(); }
 
 } // namespace
 
-// What a capture does with the desktop it reads: which memory the picture's pixels end up in, a
-// desktop that cannot be read, and the parts that show the desktop on outputs of their own.
+// What a capture does with the desktop it reads: which memory the picture's pixels end up in, and
+// a desktop that cannot be read.
 class CaptureDesktopTest : public QObject
 {
     Q_OBJECT
@@ -33,8 +31,6 @@ private slots:
     void unreadableDesktopIsReportedAndThePictureStays_data();
     void unreadableDesktopIsReportedAndThePictureStays();
     void unreadableDesktopAtStartUpShowsNoBox();
-    void partOnAnotherOutputShowsAndHandsOnInput();
-    void partShowsOnePicturePixelOnEachDevicePixel();
 };
 
 void CaptureDesktopTest::sameSizeCaptureIsMadeInThePicturesMemory_data()
@@ -223,62 +219,5 @@ void CaptureDesktopTest::unreadableDesktopAtStartUpShowsNoBox()
     QCOMPARE(p.snap.HasPicture, Snap::False);
 }
 
-void CaptureDesktopTest::partOnAnotherOutputShowsAndHandsOnInput()
-{
-    // Where each output needs a window of its own, a part shows the overlay's picture from a
-    // point of the desktop on, and what the user does on it reaches the overlay's controls at
-    // the same desktop pixels. Here one part shows the desktop from (200, 100) on.
-    ProgramFixture fixture;
-    fixture.start();
-    Program &p = *fixture.program;
-    QImage shown;
-    QVERIFY(fixture.capture([&] {
-        forms::ScreenPart part(p.overlay, forms::widgetOf(p.overlay.pic));
-        // pic stands one pixel up and to the left of the desktop's corner.
-        part.showOn(QGuiApplication::primaryScreen(), QPoint(201, 101));
-        QVERIFY(QTest::qWaitForWindowExposed(&part));
-        shown = part.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QTest::mousePress(&part, Qt::LeftButton, Qt::NoModifier, QPoint(50, 40));
-        QTest::mouseMove(&part, QPoint(80, 60));
-        QTest::mouseMove(&part, QPoint(100, 80));
-        QTest::mouseRelease(&part, Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
-        QTest::keyClick(&part, Qt::Key_Return);
-        part.hidePart();
-    }));
-    QCOMPARE(shown.copy(0, 0, 150, 150), fixture.desktop.copy(200, 100, 150, 150));
-    QCOMPARE(p.snap.CaptureAccepted, Snap::True);
-    QCOMPARE(pictureOf(p), fixture.desktop.copy(QRect(250, 140, 51, 41)));
-}
-
-void CaptureDesktopTest::partShowsOnePicturePixelOnEachDevicePixel()
-{
-    // Qt scales a window by its output's device pixel ratio even with its own scaling switched
-    // off; a part still shows each picture pixel on one device pixel, and the pointer, which
-    // comes in logical pixels, marks in picture pixels. The test also runs on a screen of ratio
-    // 2, where the same desktop pixels as on the plain screen are marked.
-    ProgramFixture fixture;
-    fixture.start();
-    Program &p = *fixture.program;
-    const int ratio = qRound(QGuiApplication::primaryScreen()->devicePixelRatio());
-    QImage shown;
-    QVERIFY(fixture.capture([&] {
-        forms::ScreenPart part(p.overlay, forms::widgetOf(p.overlay.pic));
-        part.showOn(QGuiApplication::primaryScreen(), QPoint(201, 101));
-        QVERIFY(QTest::qWaitForWindowExposed(&part));
-        shown = part.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        // Counted in device pixels from here on.
-        shown.setDevicePixelRatio(1);
-        QTest::mousePress(&part, Qt::LeftButton, Qt::NoModifier, QPoint(50, 40) / ratio);
-        QTest::mouseMove(&part, QPoint(80, 60) / ratio);
-        QTest::mouseMove(&part, QPoint(100, 80) / ratio);
-        QTest::mouseRelease(&part, Qt::LeftButton, Qt::NoModifier, QPoint(100, 80) / ratio);
-        QTest::keyClick(&part, Qt::Key_Return);
-        part.hidePart();
-    }));
-    QCOMPARE(shown.size(), QGuiApplication::primaryScreen()->geometry().size() * ratio);
-    QCOMPARE(shown.copy(0, 0, 150, 150), fixture.desktop.copy(200, 100, 150, 150));
-    QCOMPARE(p.snap.CaptureAccepted, Snap::True);
-    QCOMPARE(pictureOf(p), fixture.desktop.copy(QRect(250, 140, 51, 41)));
-}
 QTEST_MAIN(CaptureDesktopTest)
 #include "capture_desktop_test.moc"

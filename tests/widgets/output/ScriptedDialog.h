@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SaveDialog.h"
+#include "platform/files/SaveDialog.h"
 
 #include <QList>
 #include <QString>

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/screen/ScreenSource.h"
+
+#include <QObject>
+#include <QVariantMap>
+
+namespace platform {
+
+// The desktop read through the desktop portal's Screenshot call (org.freedesktop.portal
+// .Screenshot on the session bus), the way GNOME and Plasma let programs read a Wayland desktop.
+// The call is made without a dialog; the portal answers with a Response signal on a request
+// object, naming a picture file, which is loaded and, where it lies in a temporary folder,
+// deleted. The desktop's size is that of Qt's screens in device pixels.
+class PortalScreenSource : public QObject, public ScreenSource
+{
+    Q_OBJECT
+
+public:
+    // How long the portal may take to answer, by default.
+    static constexpr int defaultTimeoutMs = 10000;
+
+    explicit PortalScreenSource(int timeoutMs = defaultTimeoutMs);
+
+    QRect geometry() override;
+    bool read(const QRect &area, QImage &target, QPoint at) override;
+    QString failure() const override { return m_failure; }
+
+private slots:
+    void response(uint code, const QVariantMap &results);
+
+private:
+    bool portalRuns();
+    // Takes one screenshot; a null image when none came, with the reason in m_failure.
+    QImage screenshot();
+
+    int m_timeoutMs;
+    QString m_failure;
+    bool m_answered = false;
+    uint m_code = 0;
+    QVariantMap m_results;
+    int m_requests = 0;
+};
+
+} // namespace platform
