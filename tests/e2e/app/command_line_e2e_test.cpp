@@ -162,6 +162,9 @@ void CommandLineTest::answers()
     if (firstLine == m_usageLine) {
         QVERIFY(finished.out.contains(QStringLiteral("--help")));
         QVERIFY(finished.out.contains(QStringLiteral("--version")));
+        // Save writes the format the name's extension asks for, and the usage says so.
+        for (const char *format : { "PNG", "JPEG", "TIFF", "WebP", "BMP" })
+            QVERIFY2(finished.out.contains(QLatin1String(format)), format);
     } else {
         QVERIFY(finished.out.contains(QStringLiteral("MIT")));
     }
