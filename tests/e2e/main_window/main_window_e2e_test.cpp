@@ -1,7 +1,35 @@
 #include "harness/ScreenshotArchive.h"
 #include "session/KestrovaSession.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
+
+namespace {
+
+// The class part of a window's WM_CLASS as xprop prints it: WM_CLASS(STRING) = "name", "class".
+QString windowClass(XTool &x, XTool::WindowId window)
+{
+    const XTool::Result result = x.run(QStringLiteral("xprop"),
+        { QStringLiteral("-id"), XTool::hexId(window), QStringLiteral("WM_CLASS") });
+    const QRegularExpression pattern(QStringLiteral("= \"[^\"]*\", \"([^\"]*)\""));
+    return pattern.match(QString::fromUtf8(result.output)).captured(1);
+}
+
+// A key of the installed menu entry's main group.
+QString desktopEntryValue(const QString &key)
+{
+    QFile file(qEnvironmentVariable("KESTROVA_DESKTOP_ENTRY"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith(key.toUtf8() + '='))
+            return QString::fromUtf8(line.mid(key.size() + 1));
+    }
+    return {};
+}
+
+} // namespace
 
 // The real program's start-up and main window under a real window manager.
 class MainWindowE2eTest : public QObject
@@ -11,6 +39,7 @@ class MainWindowE2eTest : public QObject
 private slots:
     void greetingThenCompactWindowThenCloseEndsWithZero();
     void exitButtonEndsWithZeroAfterACapture();
+    void windowClassNamesTheMenuEntry();
 };
 
 void MainWindowE2eTest::greetingThenCompactWindowThenCloseEndsWithZero()
@@ -71,6 +100,25 @@ void MainWindowE2eTest::exitButtonEndsWithZeroAfterACapture()
     const auto code = session.program().waitForExit(10000);
     QVERIFY2(code, qPrintable(session.program().errorString()));
     QCOMPARE(*code, 0);
+}
+
+// Panels link a window to its menu entry by the entry's StartupWMClass, which must be the class
+// of every window the program shows.
+void MainWindowE2eTest::windowClassNamesTheMenuEntry()
+{
+    const QString entryClass = desktopEntryValue(QStringLiteral("StartupWMClass"));
+    QVERIFY2(!entryClass.isEmpty(), "the menu entry names no StartupWMClass");
+    KestrovaSession session;
+    QVERIFY2(session.startToGreeting(), qPrintable(session.error()));
+    QCOMPARE(windowClass(session.x(), *session.greetingWindow()), entryClass);
+    session.x().activate(*session.greetingWindow());
+    KestrovaSession::settle();
+    QVERIFY(session.x().key(QStringLiteral("Return")));
+    const auto main = session.x().waitForWindow(QStringLiteral("^Kestrova$"), 15000);
+    QVERIFY2(main, qPrintable(session.x().lastError()));
+    QCOMPARE(windowClass(session.x(), *main), entryClass);
+    QVERIFY(session.x().closeWindow(*main));
+    QVERIFY(session.program().waitForExit(10000));
 }
 
 QTEST_GUILESS_MAIN(MainWindowE2eTest)
