@@ -102,6 +102,9 @@ void OutputE2eTest::saveWritesTheCaptureAsBitmap_data()
     QTest::newRow("PNG typed, bitmap type chosen")
         << QStringLiteral("picture.png") << 0 << QStringLiteral("save-dialog-png")
         << QByteArray("png");
+    QTest::newRow("WebP typed gets lossless WebP data")
+        << QStringLiteral("picture.webp") << 0 << QStringLiteral("save-dialog-webp")
+        << QByteArray("webp");
     QTest::newRow("spaces, Chinese and no extension")
         << QStringLiteral("屏幕 截图 一") << 0 << QStringLiteral("save-dialog-chinese-name")
         << QByteArray("bmp");
