@@ -10,7 +10,7 @@
 int main(int argc, char *argv[])
 {
     // The background process that keeps a copied picture on the clipboard after the program
-    // has ended is the program itself, started with a hidden option.
+    // has ended is the program itself, started with an internal option and a pipe.
     if (platform::ClipboardServer::isRequested(argc, argv))
         return platform::ClipboardServer::run(argc, argv);
     // The command line is read before anything touches the display, so that --help and
