@@ -82,14 +82,16 @@ CommandLine CommandLine::parse(const QStringList &arguments)
 
 QString CommandLine::helpText()
 {
-    QString text
-        = QStringLiteral("用法：%1 [选项]\n"
-                         "\n"
-                         "在冻结的屏幕画面上框选一块区域，保存为 BMP 位图文件或复制到剪贴板。\n"
-                         "不带选项时打开程序窗口；程序需要图形显示。\n"
-                         "\n"
-                         "选项：\n")
-              .arg(programName);
+    QString text = QStringLiteral(
+        "用法：%1 [选项]\n"
+        "\n"
+        "在冻结的屏幕画面上框选一块区域，保存为图片文件或复制到剪贴板。\n"
+        "图片的格式由文件名的扩展名决定：.png 为 PNG，.jpg 和 .jpeg 为 JPEG，\n"
+        ".tif 和 .tiff 为 TIFF，.webp 为 WebP，其他扩展名或没有扩展名为 BMP 位图。\n"
+        "不带选项时打开程序窗口；程序需要图形显示。\n"
+        "\n"
+        "选项：\n")
+                       .arg(programName);
     for (const QCommandLineOption &option : { helpOption(), versionOption() }) {
         const QStringList names = option.names();
         const QString both = QStringLiteral("-%1, --%2").arg(names.at(0), names.at(1));

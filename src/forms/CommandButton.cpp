@@ -2,6 +2,8 @@
 
 #include "forms/Colors.h"
 #include "forms/Container.h"
+#include "forms/PictureScale.h"
+#include "forms/Screen.h"
 
 #include <QToolButton>
 
@@ -28,8 +30,11 @@ void CommandButton::setCaption(const QString &caption)
 void CommandButton::setPicture(const QPixmap &picture)
 {
     m_picture = picture;
-    m_button->setIcon(QIcon(picture));
-    m_button->setIconSize(picture.size());
+    // The picture keeps its size in twips, as the caption beside it does.
+    const QPixmap shown
+        = QPixmap::fromImage(PictureScale::scaled(picture.toImage(), Screen::twipsPerPixelX()));
+    m_button->setIcon(QIcon(shown));
+    m_button->setIconSize(shown.size());
 }
 
 void CommandButton::click() { m_button->click(); }

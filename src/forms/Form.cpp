@@ -469,6 +469,10 @@ void Form::showWidget(ShowMode mode)
         m_widget->setWindowModality(mode == ShowMode::Modal ? Qt::ApplicationModal : Qt::NonModal);
     if (!m_hasBeenShown)
         placeAtStartUp();
+    // The overlay and the preview belong to the main window's task bar entry; the state is
+    // given anew at each mapping, since window managers drop it when a window is hidden.
+    if (!m_style.showInTaskbar && !m_widget->isVisible())
+        platform::stayOutOfTaskbars(std::uintptr_t(m_widget->winId()));
     ++m_applying;
     switch (m_state) {
     case WindowState::Maximized:

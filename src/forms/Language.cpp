@@ -1,5 +1,7 @@
 #include "forms/Language.h"
 
+#include "forms/FileTypeTexts.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -28,10 +30,13 @@ bool Language::useChinese()
     auto *translator = new QTranslator(QCoreApplication::instance());
     found = translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
         QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    if (found)
+    if (found) {
         QCoreApplication::installTranslator(translator);
-    else
+        QCoreApplication::installTranslator(
+            new FileTypeTexts(*translator, QCoreApplication::instance()));
+    } else {
         delete translator;
+    }
     return found;
 }
 

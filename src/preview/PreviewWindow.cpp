@@ -6,7 +6,16 @@ PreviewWindow::PreviewWindow(frmSnap &main)
 {
 }
 
-void PreviewWindow::picS_DblClick() { m_instance().show(forms::ShowMode::Modeless); }
+void PreviewWindow::picS_DblClick()
+{
+    Attributes1 &preview = m_instance();
+    // An open preview is brought to the front, also from where a window manager minimised it:
+    // some give every window a minimise button, and the preview has no task bar entry to bring
+    // it back by.
+    if (preview.windowState() == forms::WindowState::Minimized)
+        preview.setWindowState(forms::WindowState::Normal);
+    preview.show(forms::ShowMode::Modeless);
+}
 
 void PreviewWindow::close()
 {

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -119,7 +120,14 @@ namespace {
 
 bool ClipboardServer::isRequested(int argc, char **argv)
 {
-    return argc == 2 && std::strcmp(argv[1], option) == 0;
+    // The program starts its server with the picture in a pipe on standard input. The option
+    // typed at a terminal, or given with a file or nothing on standard input, is not that
+    // start: it is refused like any other argument rather than left waiting for a picture.
+    struct stat input
+    {
+    };
+    return argc == 2 && std::strcmp(argv[1], option) == 0 && ::fstat(STDIN_FILENO, &input) == 0
+        && S_ISFIFO(input.st_mode);
 }
 
 int ClipboardServer::run(int argc, char **argv)

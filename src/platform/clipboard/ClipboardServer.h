@@ -13,10 +13,12 @@ namespace platform {
 class ClipboardServer
 {
 public:
-    // The hidden option that makes the program the background server.
+    // The internal option that makes the program the background server; the man page names
+    // it.
     static constexpr const char *option = "--serve-copied-picture";
 
-    // Whether the program was started as the server.
+    // Whether the program was started as the server: the option alone, with a pipe on standard
+    // input, as start() gives it.
     static bool isRequested(int argc, char **argv);
     // The server's whole life: reads the picture from standard input, takes the clipboard,
     // tells its starter so on standard output, and serves until it loses the clipboard.

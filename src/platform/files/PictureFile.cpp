@@ -61,6 +61,7 @@ namespace {
         QBuffer buffer(&encoded);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, format);
+        writer.setQuality(PictureFormat::qualityFor(format));
         if (!writer.write(picture))
             return { EINVAL, writer.errorString() };
         FileOutput output;

@@ -29,4 +29,15 @@ QByteArray PictureFormat::forName(const QString &fileName)
     return QByteArrayLiteral("bmp");
 }
 
+int PictureFormat::qualityFor(const QByteArray &format)
+{
+    constexpr int lossless = 100;
+    constexpr int readableText = 90;
+    if (format == "webp")
+        return lossless;
+    if (format == "jpeg")
+        return readableText;
+    return -1;
+}
+
 } // namespace platform

@@ -15,6 +15,11 @@ public:
     // Qt's name of the format ("png", "jpeg", ...), or "bmp" for the program's own writer.
     static QByteArray forName(const QString &fileName);
     static bool isBitmap(const QByteArray &format) { return format == "bmp"; }
+    // The quality Qt's encoder is given for a format, or -1 for its default. A screen grab is
+    // mostly text, lines and flat colours: WebP is written lossless (Qt's plugin encodes quality
+    // 100 that way), as PNG, TIFF and BMP are; JPEG cannot be, and at 90 the strokes of small
+    // text keep their edges where Qt's default of 75 blurs them into rings.
+    static int qualityFor(const QByteArray &format);
 };
 
 } // namespace platform

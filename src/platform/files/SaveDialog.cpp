@@ -1,9 +1,10 @@
 #include "platform/files/SaveDialog.h"
 
+#include "platform/files/DialogFileList.h"
 #include "platform/files/FilterText.h"
+#include "platform/files/PicturesFolder.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSettings>
@@ -21,7 +22,7 @@ namespace {
     }
 
     // The folder of the last accepted save during this run. Nothing is written to disk: each
-    // run starts in the working directory, as the program always has.
+    // run starts in the user's pictures folder.
     QString &lastFolder()
     {
         static QString folder;
@@ -71,7 +72,9 @@ SaveDialogAnswer showSaveDialog(const SaveDialogRequest &request)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QString());
     dialog.setNameFilters(filterText(request.filter));
-    dialog.setDirectory(lastFolder().isEmpty() ? QDir::currentPath() : lastFolder());
+    // The dialog's dates in the program's language; the dialog owns the list.
+    dialog.setProxyModel(new DialogFileList(&dialog));
+    dialog.setDirectory(lastFolder().isEmpty() ? PicturesFolder::path() : lastFolder());
     dialog.selectFile(request.fileName);
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

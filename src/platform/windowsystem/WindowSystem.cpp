@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QScreen>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -133,6 +134,45 @@ void fullScreenOnAllMonitors(std::uintptr_t window, bool mapped)
 #else
     Q_UNUSED(window);
     Q_UNUSED(mapped);
+#endif
+}
+
+void stayOutOfTaskbars(std::uintptr_t window)
+{
+#ifdef KESTROVA_HAVE_XCB
+    if (window == 0 || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const XcbConnection connection;
+    if (!connection.isValid())
+        return;
+    xcb_connection_t *c = connection.get();
+    const auto atomNamed = [c](const char *name) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return atom;
+    };
+    const xcb_atom_t state = atomNamed("_NET_WM_STATE");
+    const xcb_atom_t skip = atomNamed("_NET_WM_STATE_SKIP_TASKBAR");
+    if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE)
+        return;
+    const auto target = static_cast<xcb_window_t>(window);
+    xcb_get_property_reply_t *held = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, target, state, XCB_ATOM_ATOM, 0, 64), nullptr);
+    bool present = false;
+    if (held && held->format == 32) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(held));
+        present = std::find(atoms, atoms + held->value_len, skip) != atoms + held->value_len;
+    }
+    std::free(held);
+    if (!present)
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, target, state, XCB_ATOM_ATOM, 32, 1, &skip);
+    // A round trip, so that the state is there before the toolkit maps the window on its own
+    // connection.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+#else
+    Q_UNUSED(window);
 #endif
 }
 

@@ -56,4 +56,11 @@ bool screensHideOutputScale();
 // the window system has no such request.
 void fullScreenOnAllMonitors(std::uintptr_t window, bool mapped);
 
+// Asks the window manager to leave the window `window` (a native id, not yet mapped) out of
+// task bars (_NET_WM_STATE_SKIP_TASKBAR): the program's utility windows belong to its main
+// window's entry. The state is added to what the window's state property already holds, which
+// the toolkit keeps when it maps the window. Nothing happens where the window system has no
+// such state.
+void stayOutOfTaskbars(std::uintptr_t window);
+
 } // namespace platform

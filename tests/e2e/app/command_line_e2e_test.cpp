@@ -82,6 +82,8 @@ Finished runProgram(const QStringList &arguments, const QProcessEnvironment &env
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    // A command typed at a console reads no pipe: its standard input is the terminal.
+    process.setStandardInputFile(QProcess::nullDevice());
     process.start(qEnvironmentVariable("KESTROVA_BINARY"), arguments);
     Finished finished;
     if (!process.waitForStarted() || !process.waitForFinished(finishTimeoutMs)) {
@@ -162,6 +164,9 @@ void CommandLineTest::answers()
     if (firstLine == m_usageLine) {
         QVERIFY(finished.out.contains(QStringLiteral("--help")));
         QVERIFY(finished.out.contains(QStringLiteral("--version")));
+        // Save writes the format the name's extension asks for, and the usage says so.
+        for (const char *format : { "PNG", "JPEG", "TIFF", "WebP", "BMP" })
+            QVERIFY2(finished.out.contains(QLatin1String(format)), format);
     } else {
         QVERIFY(finished.out.contains(QStringLiteral("MIT")));
     }
@@ -182,6 +187,10 @@ void CommandLineTest::misuse_data()
     row("unknown short option", { QStringLiteral("-x") }, "kestrova：未知的选项“-x”");
     row("toolkit option", { QStringLiteral("-platform"), QStringLiteral("offscreen") },
         "kestrova：未知的选项“-p”");
+    // The option the program starts its background clipboard server with, typed by a user
+    // instead of given with the picture in a pipe.
+    row("the clipboard server's option at a console", { QStringLiteral("--serve-copied-picture") },
+        "kestrova：未知的选项“--serve-copied-picture”");
     row("value given to --help", { QStringLiteral("--help=yes") }, "kestrova：选项的写法有误");
     row("help with a file", { QStringLiteral("--help"), QStringLiteral("a.bmp") },
         "kestrova：不接受参数“a.bmp”");

@@ -80,6 +80,7 @@ class OutputE2eTest : public QObject
 private slots:
     void saveWritesTheCaptureAsBitmap_data();
     void saveWritesTheCaptureAsBitmap();
+    void dialogOpensChineseInThePicturesFolder();
     void copyPutsOnlyTheCaptureOnTheClipboard();
     void previewShowsALargeCaptureCentred();
     void previewClosesOrStays_data();
@@ -102,6 +103,9 @@ void OutputE2eTest::saveWritesTheCaptureAsBitmap_data()
     QTest::newRow("PNG typed, bitmap type chosen")
         << QStringLiteral("picture.png") << 0 << QStringLiteral("save-dialog-png")
         << QByteArray("png");
+    QTest::newRow("WebP typed gets lossless WebP data")
+        << QStringLiteral("picture.webp") << 0 << QStringLiteral("save-dialog-webp")
+        << QByteArray("webp");
     QTest::newRow("spaces, Chinese and no extension")
         << QStringLiteral("屏幕 截图 一") << 0 << QStringLiteral("save-dialog-chinese-name")
         << QByteArray("bmp");
@@ -150,6 +154,43 @@ void OutputE2eTest::saveWritesTheCaptureAsBitmap()
         TestFiles::contents(folder.filePath(QStringLiteral("second.bmp"))), "BMP");
     QCOMPARE(
         second.convertToFormat(QImage::Format_RGB32), saved.convertToFormat(QImage::Format_RGB32));
+}
+
+// Started in the C.UTF-8 locale, as where no Chinese locale is installed, and from a folder the
+// user never chose, the program opens its save dialog in Chinese in the pictures folder that the
+// desktop's user-dirs.dirs names: a name typed without a folder is saved there.
+void OutputE2eTest::dialogOpensChineseInThePicturesFolder()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString pictures = home.filePath(QStringLiteral("图片"));
+    // A folder in it, whose kind and date the dialog's list shows.
+    QVERIFY(QDir().mkpath(pictures + QStringLiteral("/旧截图")));
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral(".config"))));
+    QFile userDirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+    QVERIFY(userDirs.open(QIODevice::WriteOnly));
+    userDirs.write("XDG_PICTURES_DIR=\"$HOME/图片\"\n");
+    userDirs.close();
+
+    KestrovaSession session;
+    OutputSession output(session);
+    for (const char *name : { "LANG", "LC_ALL" })
+        session.program().setEnvironmentVariable(QLatin1String(name), QStringLiteral("C.UTF-8"));
+    session.program().setEnvironmentVariable(QStringLiteral("HOME"), home.path());
+    session.program().setEnvironmentVariable(
+        QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    session.program().setWorkingDirectory(QStringLiteral("/"));
+    QVERIFY2(session.start(), qPrintable(session.error()));
+    QVERIFY2(output.captureFirst(region), qPrintable(output.error()));
+    QVERIFY(output.openSaveDialog());
+    KestrovaSession::settle(500);
+    ScreenshotArchive::save(session.x().screenshot(), QStringLiteral("save-dialog-c-locale"));
+    QVERIFY2(output.typeText(QStringLiteral("picture.png")), qPrintable(output.error()));
+    QVERIFY2(output.acceptDialog(), qPrintable(output.error()));
+    // The picture is written once the dialog has gone.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        TestFiles::entries(pictures).contains(QStringLiteral("picture.png")), 10000);
+    QCOMPARE(TestFiles::entries(pictures).size(), 2);
 }
 
 void OutputE2eTest::copyPutsOnlyTheCaptureOnTheClipboard()

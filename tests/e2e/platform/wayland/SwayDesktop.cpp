@@ -221,6 +221,15 @@ QStringList viewTitles(qint64 pid)
                    : QStringList();
 }
 
+QStringList applicationNames(qint64 pid)
+{
+    const Run tree
+        = run(QStringLiteral("swaymsg"), { QStringLiteral("-t"), QStringLiteral("get_tree") });
+    return tree.ok
+        ? WindowLooks::applicationNames(QJsonDocument::fromJson(tree.output).object(), pid)
+        : QStringList();
+}
+
 QPoint contentCorner(const View &view)
 {
     if (view.content.topLeft() == view.place.topLeft())

@@ -79,6 +79,8 @@ struct View
 };
 
 QList<View> views(qint64 pid);
+// The app ids (Wayland) or window classes (X11) of the program's windows.
+QStringList applicationNames(qint64 pid);
 
 // The titles of the program's windows as sway shows them.
 QStringList viewTitles(qint64 pid);

@@ -34,3 +34,22 @@ QStringList WindowLooks::titles(const QJsonObject &tree, qint64 pid)
     }
     return found;
 }
+
+QStringList WindowLooks::applicationNames(const QJsonObject &tree, qint64 pid)
+{
+    QStringList found;
+    if (tree.value(QStringLiteral("pid")).toInteger() == pid) {
+        const bool x11
+            = tree.value(QStringLiteral("shell")).toString() == QStringLiteral("xwayland");
+        found << (x11 ? tree.value(QStringLiteral("window_properties"))
+                            .toObject()
+                            .value(QStringLiteral("class"))
+                            .toString()
+                      : tree.value(QStringLiteral("app_id")).toString());
+    }
+    for (const char *key : { "nodes", "floating_nodes" }) {
+        for (const QJsonValue child : tree.value(QLatin1String(key)).toArray())
+            found << applicationNames(child.toObject(), pid);
+    }
+    return found;
+}

@@ -20,4 +20,7 @@ public:
 
     // The titles of the windows of process `pid` in sway's tree, as sway shows them.
     static QStringList titles(const QJsonObject &tree, qint64 pid);
+    // The names by which sway links the windows of process `pid` to a menu entry: a Wayland
+    // window's app id, an X11 window's class.
+    static QStringList applicationNames(const QJsonObject &tree, qint64 pid);
 };

@@ -33,6 +33,7 @@ private slots:
     void overlayShowsThePatternAndKeysMarkExactly();
     void mouseMarksExactly();
     void mainWindowNeverInTheOverlay();
+    void windowsNameTheMenuEntry();
     void unreadableDesktopGivesOneBox_data();
     void unreadableDesktopGivesOneBox();
     // Run on a layout of two outputs.
@@ -249,6 +250,31 @@ void SwayTest::mouseMarksExactly()
     QVERIFY2(
         finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }), qPrintable(m_error));
     QVERIFY2(pictureShown(QRect(300, 200, 101, 61)), qPrintable(m_error));
+}
+
+// sway links a window to its menu entry by the Wayland app id, which is the entry's desktop file
+// name, or for an X11 client by the class, which is the entry's StartupWMClass: the main window,
+// and during a capture the overlay's windows, name the same entry.
+void SwayTest::windowsNameTheMenuEntry()
+{
+    const QString entryFile = qEnvironmentVariable("KESTROVA_DESKTOP_ENTRY");
+    QFile entry(entryFile);
+    QVERIFY2(entry.open(QIODevice::ReadOnly), qPrintable(entryFile));
+    QString wanted = QFileInfo(entryFile).completeBaseName();
+    if (qEnvironmentVariable("KESTROVA_PLATFORM") == QLatin1String("xcb")) {
+        for (const QByteArray &line : entry.readAll().split('\n')) {
+            if (line.startsWith("StartupWMClass="))
+                wanted = QString::fromUtf8(line.mid(15));
+        }
+    }
+    QVERIFY2(start(), qPrintable(m_error));
+    QCOMPARE(SwayDesktop::applicationNames(m_pid), QStringList { wanted });
+    QVERIFY2(startCapture(), qPrintable(m_error));
+    const QStringList names = SwayDesktop::applicationNames(m_pid);
+    QVERIFY(!names.isEmpty());
+    QCOMPARE(names, QStringList(names.size(), wanted));
+    QVERIFY2(
+        finishCapture({ QStringLiteral("-k"), QStringLiteral("Escape") }), qPrintable(m_error));
 }
 
 void SwayTest::mainWindowNeverInTheOverlay()

@@ -10,6 +10,8 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 using platform::PictureFormat;
 
 namespace {
@@ -22,6 +24,37 @@ QImage picture()
             image.setPixel(x, y, qRgb(x * 7, y * 13, (x * y) % 256));
     }
     return image;
+}
+
+// Black strokes one and two pixels wide on white, like small text in a screen grab.
+QImage strokes()
+{
+    QImage image(200, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 8; y < 30; ++y) {
+        for (int x = 4; x < 196; ++x) {
+            if ((x / 2 + y) % 5 == 0 || (x % 7 == 0 && y % 3 != 0))
+                image.setPixel(x, y, qRgb(0, 0, 0));
+        }
+    }
+    return image;
+}
+
+// How far a decoded picture is from the original, as the peak signal-to-noise ratio in dB over
+// the three colour channels (higher is closer).
+double peakSignalToNoise(const QImage &decoded, const QImage &original)
+{
+    double squares = 0;
+    for (int y = 0; y < original.height(); ++y) {
+        for (int x = 0; x < original.width(); ++x) {
+            const QRgb a = decoded.pixel(x, y);
+            const QRgb b = original.pixel(x, y);
+            for (const int d : { qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b) })
+                squares += d * d;
+        }
+    }
+    const double mean = squares / (3.0 * original.width() * original.height());
+    return mean == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mean);
 }
 
 // The format of the data as a reader sees it from the bytes alone, not from the name.
@@ -69,8 +102,8 @@ void PictureFormatTest::formatFollowsTheName_data()
     QTest::newRow(".JPEG") << QStringLiteral("a.JPEG") << QByteArray("jpeg") << false;
     QTest::newRow(".tif") << QStringLiteral("a.tif") << QByteArray("tiff") << true;
     QTest::newRow(".TIFF") << QStringLiteral("a.TIFF") << QByteArray("tiff") << true;
-    QTest::newRow(".webp") << QStringLiteral("a.webp") << QByteArray("webp") << false;
-    QTest::newRow(".WebP") << QStringLiteral("a.WebP") << QByteArray("webp") << false;
+    QTest::newRow(".webp") << QStringLiteral("a.webp") << QByteArray("webp") << true;
+    QTest::newRow(".WebP") << QStringLiteral("a.WebP") << QByteArray("webp") << true;
 }
 
 void PictureFormatTest::formatFollowsTheName()
@@ -95,8 +128,19 @@ void PictureFormatTest::formatFollowsTheName()
         QCOMPARE(data, referenceBitmap(picture()));
     const QImage read = QImage::fromData(data).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(read.size(), picture().size());
-    if (lossless)
+    if (lossless) {
         QCOMPARE(read, picture());
+    } else {
+        // JPEG is written at quality 90, where small text keeps its edges: these strokes come
+        // back at about 42 dB, where Qt's default quality of 75 gives about 34.
+        const QString textName = folder.filePath(QStringLiteral("text-") + name);
+        const platform::PlatformError textError = platform::SavePicture(strokes(), textName);
+        QVERIFY2(!textError.failed(), qPrintable(textError.description));
+        const QImage text
+            = QImage::fromData(TestFiles::contents(textName)).convertToFormat(QImage::Format_RGB32);
+        const double psnr = peakSignalToNoise(text, strokes());
+        QVERIFY2(psnr > 39, qPrintable(QStringLiteral("%1 dB").arg(psnr)));
+    }
 }
 
 QTEST_GUILESS_MAIN(PictureFormatTest)

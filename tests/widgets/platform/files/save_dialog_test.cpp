@@ -1,3 +1,4 @@
+#include "forms/Language.h"
 #include "platform/files/FilterText.h"
 #include "platform/files/SaveDialog.h"
 
@@ -11,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <functional>
 
@@ -107,7 +109,7 @@ class SaveDialogTest : public QObject
 private slots:
     void initTestCase();
     // The first real dialog of the run must come first: it is the one that starts in the
-    // working directory.
+    // user's pictures folder.
     void showsTheRequestAndCancels();
     void acceptsATypedPathAndRemembersItsFolder();
     void asksBeforeReplacingAndDefaultsToNo();
@@ -115,6 +117,12 @@ private slots:
     void scriptedHandlerAnswers_data();
     void scriptedHandlerAnswers();
     void storesNothingInTheConfigurationFolder();
+    void listIsInTheProgramsLanguage();
+
+private:
+    // The home folder of the test, with the pictures folder that Qt takes where the desktop's
+    // user-dirs.dirs names none.
+    QTemporaryDir m_home;
 };
 
 void SaveDialogTest::initTestCase()
@@ -123,6 +131,9 @@ void SaveDialogTest::initTestCase()
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (!config.isEmpty())
         QDir(config).removeRecursively();
+    QVERIFY(m_home.isValid());
+    QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("Pictures")));
+    qputenv("HOME", QFile::encodeName(m_home.path()));
 }
 
 void SaveDialogTest::showsTheRequestAndCancels()
@@ -146,7 +157,9 @@ void SaveDialogTest::showsTheRequestAndCancels()
     QCOMPARE(setUp.fileMode, QFileDialog::AnyFile);
     QVERIFY(setUp.widgetDialog);
     QVERIFY(setUp.confirmsOverwrite);
-    QCOMPARE(setUp.folder, QDir::current().absolutePath());
+    // Not the working folder, which for a program started from a menu is no folder the user
+    // chose.
+    QCOMPARE(setUp.folder, QDir(m_home.filePath(QStringLiteral("Pictures"))).absolutePath());
 }
 
 void SaveDialogTest::acceptsATypedPathAndRemembersItsFolder()
@@ -282,6 +295,43 @@ void SaveDialogTest::storesNothingInTheConfigurationFolder()
     const QStringList stored = QDir(config).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     QVERIFY2(stored.isEmpty(), qPrintable(stored.join(QLatin1Char(' '))));
+}
+
+// The interface is Chinese whatever the locale: with the program's language set up as at its
+// start, the list names a folder's kind and writes the dates in Chinese, also where the
+// environment's locale is not Chinese (ctest runs this once more under C.UTF-8).
+void SaveDialogTest::listIsInTheProgramsLanguage()
+{
+    QVERIFY2(forms::Language::useChinese(), "Qt's Chinese translations are not installed");
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("截图")));
+    const QDateTime modified = QFileInfo(folder.filePath(QStringLiteral("截图"))).lastModified();
+    const QLocale chinese(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+
+    QString type;
+    QString date;
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        dialog->setDirectory(folder.path());
+        auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (view) {
+            QAbstractItemModel *list = view->model();
+            const auto row = [&] {
+                return list->match(
+                    list->index(0, 0, view->rootIndex()), Qt::DisplayRole, QStringLiteral("截图"));
+            };
+            // The file system model lists the folder in the background.
+            if (QTest::qWaitFor([&] { return !row().isEmpty(); }, 5000)) {
+                const QModelIndex name = row().constFirst();
+                type = name.siblingAtColumn(2).data().toString();
+                date = name.siblingAtColumn(3).data().toString();
+            }
+        }
+        dialog->reject();
+    });
+    showSaveDialog({ QStringLiteral("另存为"), programFilter, {} });
+
+    QCOMPARE(type, QStringLiteral("文件夹"));
+    QCOMPARE(date, chinese.toString(modified, QLocale::ShortFormat));
 }
 
 QTEST_MAIN(SaveDialogTest)
