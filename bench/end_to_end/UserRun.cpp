@@ -126,7 +126,8 @@ void UserRun::addShares(const std::string &capture, double clicked, double paint
         "desktop clear -> overlay painted (program) (" + capture + ")", painted - *clear);
     // The cold read of the whole screen varies a lot on a busy machine; divided run by run, the
     // two share the load of the moment.
-    const double grab = m_figures.lastValue("reference: cold xcb_get_image of the root");
+    const double grab
+        = m_figures.lastValue("reference: cold xcb_get_image of the root, 4 MB bands");
     if (grab > 0)
         m_figures.addRatio("program's part / this run's cold GetImage (" + capture + ")",
             (painted - *clear) / grab);
