@@ -119,7 +119,7 @@ void Form::hide()
 {
     m_visible = false;
     m_outputParts->hide();
-    m_hiddenForMinimise = false;
+    endHidingForMinimise();
     releaseInput();
     ++m_applying;
     m_widget->hide();
@@ -421,17 +421,10 @@ void Form::applyWindowState()
     ++m_applying;
     switch (m_state) {
     case WindowState::Minimized:
-        // Without a window manager nothing iconifies a window, so minimising hides it instead:
-        // either way it leaves the screen.
-        if (platform::windowManagerIconifies()) {
-            m_widget->showMinimized();
-        } else {
-            m_hiddenForMinimise = true;
-            m_widget->hide();
-        }
+        hideForMinimise();
         break;
     case WindowState::Normal:
-        m_hiddenForMinimise = false;
+        endHidingForMinimise();
         m_widget->showNormal();
         m_widget->bringToFront();
         break;
@@ -443,6 +436,29 @@ void Form::applyWindowState()
         break;
     }
     --m_applying;
+}
+
+void Form::hideForMinimise()
+{
+    // The program minimises a window only to take it off the screen at once: the capture
+    // minimises the main window before it reads the desktop. So the native window is hidden
+    // rather than iconified, which window managers and compositors animate for a tenth of a
+    // second to half a second (the window shrinking towards the task bar), and the desktop
+    // would show that animation. The form's own state still reads minimised. A compositing
+    // window manager may still animate a window that is being hidden (mutter shrinks and fades
+    // it for about 100 ms); made fully transparent first, the window shows nothing of it.
+    m_hiddenForMinimise = true;
+    m_widget->setWindowOpacity(0.0);
+    m_widget->hide();
+}
+
+void Form::endHidingForMinimise()
+{
+    // Whether the form comes back or is hidden for good, its window is opaque when next shown.
+    if (!m_hiddenForMinimise)
+        return;
+    m_hiddenForMinimise = false;
+    m_widget->setWindowOpacity(1.0);
 }
 
 void Form::applyTabOrder()
@@ -492,10 +508,8 @@ void Form::showWidget(ShowMode mode)
         }
         break;
     case WindowState::Minimized:
-        if (platform::windowManagerIconifies())
-            m_widget->showMinimized();
-        else
-            m_hiddenForMinimise = true;
+        // Shown minimised, it stays off the screen until it is put back to normal.
+        m_hiddenForMinimise = true;
         break;
     case WindowState::Normal:
         m_widget->show();
