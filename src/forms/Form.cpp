@@ -448,6 +448,7 @@ void Form::hideForMinimise()
     // window manager may still animate a window that is being hidden (mutter shrinks and fades
     // it for about 100 ms); made fully transparent first, the window shows nothing of it.
     m_hiddenForMinimise = true;
+    m_positionBeforeHiding = m_widget->geometry().topLeft();
     m_widget->setWindowOpacity(0.0);
     m_widget->hide();
 }
@@ -459,6 +460,13 @@ void Form::endHidingForMinimise()
         return;
     m_hiddenForMinimise = false;
     m_widget->setWindowOpacity(1.0);
+    // A window manager places a window that maps again as a new one, by its own rule, unless
+    // it is told where: the window comes back where it was.
+    if (QWindow *window = m_widget->windowHandle()) {
+        ++m_applying;
+        window->setPosition(m_positionBeforeHiding);
+        --m_applying;
+    }
 }
 
 void Form::applyTabOrder()

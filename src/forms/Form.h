@@ -236,6 +236,7 @@ private:
     bool m_hasBeenShown = false;
     // The native window is hidden because the program minimised the form.
     bool m_hiddenForMinimise = false;
+    QPoint m_positionBeforeHiding;
     bool m_tabOrderDirty = true;
     bool m_inputHeld = false;
     int m_applying = 0;

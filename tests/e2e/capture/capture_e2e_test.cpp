@@ -93,6 +93,11 @@ void CaptureE2eTest::mainWindowNeverAppearsInItsOwnPicture()
                 .ok());
     KestrovaSession::settle(300);
     QVERIFY(session.mainClient().intersects(region));
+    // The window leaves the screen for each capture and comes back where the user put it; a
+    // window manager may push it by its border fully onto the screen as it comes back (xfwm4
+    // does, 5 pixels here), but it never creeps from capture to capture.
+    const QPoint placed = session.mainClient().topLeft();
+    constexpr int mostPush = 8;
     const QSize screen = session.screenSize();
     // The frame, its handles (150 twips) and its readout (1035 x 225 twips) lie inside this
     // corner of the overlay; all the rest, up to the last column and row, is the desktop.
@@ -124,6 +129,14 @@ void CaptureE2eTest::mainWindowNeverAppearsInItsOwnPicture()
                 shown.matches, qPrintable(which + QStringLiteral("overlay: ") + shown.message));
         }
         QVERIFY2(session.finishCapture(QStringLiteral("Return")), qPrintable(session.error()));
+        const QPoint back = session.mainClient().topLeft();
+        QVERIFY2((back - placed).manhattanLength() <= mostPush,
+            qPrintable(which
+                + QStringLiteral("the main window came back at %1, %2, placed at %3, %4")
+                      .arg(back.x())
+                      .arg(back.y())
+                      .arg(placed.x())
+                      .arg(placed.y())));
         const QImage taken = session.viewport(region.size());
         const auto outcome = ImageComparison::againstPattern(taken, corner1);
         QVERIFY2(outcome.matches, qPrintable(which + outcome.message));
