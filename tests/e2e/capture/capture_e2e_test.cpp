@@ -105,13 +105,6 @@ void CaptureE2eTest::mainWindowNeverAppearsInItsOwnPicture()
         corner2.y() + KestrovaSession::pixels(600));
     const QRect right(marks.right() + 1, 0, screen.width() - marks.width(), screen.height());
     const QRect below(0, marks.bottom() + 1, marks.width(), screen.height() - marks.height());
-    // mutter's very first minimise animation, the one that sets up its effects, can outlast the
-    // program's bound on the wait (600 ms) on a busy machine; where with-display is asked for
-    // it, that first capture is made but not compared, and the twenty after it are.
-    if (qEnvironmentVariableIntValue("KESTROVA_WARM_UP_CAPTURE") == 1) {
-        QVERIFY2(session.startCapture(), qPrintable(session.error()));
-        QVERIFY2(session.finishCapture(QStringLiteral("Escape")), qPrintable(session.error()));
-    }
     for (int run = 0; run < 20; ++run) {
         const QString which = QStringLiteral("capture %1: ").arg(run + 1);
         QVERIFY2(session.startCapture(), qPrintable(session.error()));
