@@ -227,8 +227,13 @@ bool UserRun::firstCapture()
         return fail("no overlay after the first Start");
     const auto painted = m_x.waitUntil(
         [this] { return overlayPainted(firstFrameX, firstFrameY); }, clicked + stepBoundMs);
-    if (!painted)
-        return fail("the first overlay did not show the frame");
+    if (!painted) {
+        char seen[96];
+        std::snprintf(seen, sizeof seen, " (at %d, %d: 0x%06x, the frame there is 0x%06x)",
+            firstFrameX, firstFrameY, m_x.pixel(firstFrameX, firstFrameY),
+            ~desktopAt(firstFrameX, firstFrameY) & 0xffffffu);
+        return fail("the first overlay did not show the frame" + std::string(seen));
+    }
     m_figures.addTime("Start -> overlay mapped (first capture)", overlay->at - clicked);
     m_figures.addTime("Start -> overlay painted (first capture)", *painted - clicked);
     addShares("first capture", clicked, *painted);

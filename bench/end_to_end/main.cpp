@@ -28,6 +28,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -97,8 +98,17 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "end_to_end_bench: cannot paint the desktop\n");
         return 1;
     }
-    // The desktop before the program runs: what the frozen overlay and the pictures must show.
-    const std::vector<std::uint32_t> desktop = x.screen();
+    // The desktop before the program runs: what the frozen overlay and the pictures must show,
+    // once the screen is steady (a compositing window manager fades the desktop window in).
+    std::vector<std::uint32_t> desktop = x.screen();
+    for (int look = 0; look < 20; ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::vector<std::uint32_t> again = x.screen();
+        const bool steady = again == desktop;
+        desktop = std::move(again);
+        if (steady)
+            break;
+    }
     if (desktop.empty()) {
         std::fprintf(stderr, "end_to_end_bench: cannot read the screen\n");
         return 1;
