@@ -64,10 +64,10 @@ void CaptureRun::cmdStart_Click()
     PrepareDesktopPicture(m_overlay);
     for (int yield = 1; yield < yieldsBeforeGrab; ++yield)
         Application::doEvents();
-    // Where the window manager is still taking the main window away (openbox animates that for
-    // some 150 ms), the overlay window's memory is made in that time too, which the first paint
-    // of a large overlay would otherwise wait for. Where the window is gone already it is left
-    // to that paint, as it would only come first. The start-up run never shows the overlay.
+    // Where the window manager is still taking the main window away (its frame is still
+    // shown), the overlay window's memory is made in that time too, which the first paint of a
+    // large overlay would otherwise wait for. Where the window is gone already it is left to
+    // that paint, as it would only come first. The start-up run never shows the overlay.
     // Where minimising only hides the window (Wayland sessions, Xwayland) it is left alone too:
     // under sway's Xwayland an overlay window made ahead came up late, at times only after
     // seconds.
