@@ -126,7 +126,8 @@ void UserRun::addShares(const std::string &capture, double clicked, double paint
         "desktop clear -> overlay painted (program) (" + capture + ")", painted - *clear);
     // The cold read of the whole screen varies a lot on a busy machine; divided run by run, the
     // two share the load of the moment.
-    const double grab = m_figures.lastValue("reference: cold xcb_get_image of the root");
+    const double grab
+        = m_figures.lastValue("reference: cold xcb_get_image of the root, 4 MB bands");
     if (grab > 0)
         m_figures.addRatio("program's part / this run's cold GetImage (" + capture + ")",
             (painted - *clear) / grab);
@@ -226,8 +227,13 @@ bool UserRun::firstCapture()
         return fail("no overlay after the first Start");
     const auto painted = m_x.waitUntil(
         [this] { return overlayPainted(firstFrameX, firstFrameY); }, clicked + stepBoundMs);
-    if (!painted)
-        return fail("the first overlay did not show the frame");
+    if (!painted) {
+        char seen[96];
+        std::snprintf(seen, sizeof seen, " (at %d, %d: 0x%06x, the frame there is 0x%06x)",
+            firstFrameX, firstFrameY, m_x.pixel(firstFrameX, firstFrameY),
+            ~desktopAt(firstFrameX, firstFrameY) & 0xffffffu);
+        return fail("the first overlay did not show the frame" + std::string(seen));
+    }
     m_figures.addTime("Start -> overlay mapped (first capture)", overlay->at - clicked);
     m_figures.addTime("Start -> overlay painted (first capture)", *painted - clicked);
     addShares("first capture", clicked, *painted);

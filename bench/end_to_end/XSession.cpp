@@ -254,15 +254,27 @@ std::vector<std::uint32_t> XSession::screen()
 
 std::optional<double> XSession::timeScreenRead()
 {
+    // In bands of 4 MB into one fresh picture of the whole screen, as the program reads it: a
+    // single request for the whole screen makes the server build one huge reply, which at 8K
+    // takes several times as long as the same pixels in bands.
+    constexpr std::size_t bandBytes = std::size_t(4) << 20;
+    const std::size_t stride = std::size_t(m_width) * 4;
+    const int bandRows = std::max(1, int(bandBytes / stride));
     const double asked = clock_ms::now();
-    ReplyPointer<xcb_get_image_reply_t> reply(xcb_get_image_reply(m_connection,
-        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, 0, 0, std::uint16_t(m_width),
-            std::uint16_t(m_height), ~0u),
-        nullptr));
-    const double got = clock_ms::now();
-    if (!reply)
-        return std::nullopt;
-    return got - asked;
+    std::unique_ptr<std::uint8_t[]> picture(new std::uint8_t[stride * std::size_t(m_height)]);
+    for (int top = 0; top < m_height; top += bandRows) {
+        const int rows = std::min(bandRows, m_height - top);
+        ReplyPointer<xcb_get_image_reply_t> reply(xcb_get_image_reply(m_connection,
+            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, 0, std::int16_t(top),
+                std::uint16_t(m_width), std::uint16_t(rows), ~0u),
+            nullptr));
+        const std::size_t bytes = stride * std::size_t(rows);
+        if (!reply || std::size_t(xcb_get_image_data_length(reply.get())) < bytes)
+            return std::nullopt;
+        std::memcpy(
+            picture.get() + stride * std::size_t(top), xcb_get_image_data(reply.get()), bytes);
+    }
+    return clock_ms::now() - asked;
 }
 
 bool XSession::paintDesktop()
@@ -296,10 +308,31 @@ bool XSession::paintDesktop()
     }
     xcb_change_window_attributes(m_connection, m_root, XCB_CW_BACK_PIXMAP, &pixmap);
     xcb_clear_area(m_connection, 0, m_root, 0, 0, 0, 0);
+    // mutter paints a background of its own over the root window and shows only a desktop
+    // program's window there, as with-display's pattern does for it.
+    const char *windowManager = std::getenv("KESTROVA_WM");
+    if (windowManager && std::strcmp(windowManager, "mutter") == 0)
+        showDesktopWindow(pixmap);
     xcb_free_gc(m_connection, context);
     xcb_free_pixmap(m_connection, pixmap);
     sync();
     return !xcb_connection_has_error(m_connection);
+}
+
+void XSession::showDesktopWindow(xcb_pixmap_t pixmap)
+{
+    const xcb_window_t window = xcb_generate_id(m_connection);
+    const std::uint32_t values[] = { pixmap };
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 0, 0,
+        std::uint16_t(m_width), std::uint16_t(m_height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+        XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXMAP, values);
+    const xcb_atom_t desktopType = atom(m_connection, "_NET_WM_WINDOW_TYPE_DESKTOP");
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window,
+        atom(m_connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &desktopType);
+    xcb_map_window(m_connection, window);
+    sync();
+    // Until the window manager has put it on the screen, the screen is not yet the desktop.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
 }
 
 std::optional<std::pair<int, int>> XSession::origin(xcb_window_t window)

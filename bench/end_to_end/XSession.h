@@ -57,8 +57,9 @@ public:
     std::optional<double> waitUntil(const std::function<bool()> &ready, double deadline);
     // The whole screen read with one core GetImage, as 0xRRGGBB values, row by row.
     std::vector<std::uint32_t> screen();
-    // How long one core GetImage of the whole screen takes, from the request to the whole
-    // reply in memory; empty if it fails.
+    // How long reading the whole screen with core GetImage takes, in bands of 4 MB into one
+    // fresh picture as the program reads it, from the first request to the last band copied;
+    // empty if it fails.
     std::optional<double> timeScreenRead();
 
     // Puts a picture on the root window whose neighbouring pixels all differ, for screens larger
@@ -78,6 +79,8 @@ public:
     void sync();
 
 private:
+    // A full-screen window of the desktop type whose background is `pixmap`.
+    void showDesktopWindow(xcb_pixmap_t pixmap);
     std::string titleOf(xcb_window_t window);
     std::string findTitle(xcb_window_t window, int depth);
     std::optional<Mapped> describe(xcb_window_t window, double at);

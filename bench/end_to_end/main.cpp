@@ -12,11 +12,14 @@
 // root): before it the desktop still shows the window, which the window manager is minimising
 // (openbox animates that), and from it on the time is the program's own. Memory is
 // the program's VmHWM and VmRSS once each state has settled. Next to them, in the same run and
-// on the same screen: one cold GetImage of the whole root on a fresh connection, and a memcpy
-// of as many bytes, into fresh memory and into memory already touched. Runs 20 unless given.
+// on the same screen: one cold read of the whole root on a fresh connection (in bands, as the
+// program reads), the floor (the least a program can do to show the frozen screen, see
+// Floor.h), and a memcpy of as many bytes, into fresh memory and into memory already touched.
+// Runs 20 unless given.
 
 #include "Clock.h"
 #include "Figures.h"
+#include "Floor.h"
 #include "UserRun.h"
 #include "XSession.h"
 
@@ -25,6 +28,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -37,7 +41,14 @@ void measureReferences(Figures &figures, std::size_t bytes)
         // A connection of its own, so that nothing of the watcher's is warm.
         XSession fresh;
         if (const auto read = fresh.timeScreenRead())
-            figures.addTime("reference: cold xcb_get_image of the root", *read);
+            figures.addTime("reference: cold xcb_get_image of the root, 4 MB bands", *read);
+    }
+    {
+        Floor least;
+        if (const auto shown = least.clientSide())
+            figures.addTime("floor: warm MIT-SHM read + map + one MIT-SHM put", *shown);
+        if (const auto shown = least.serverSide())
+            figures.addTime("floor: server-side CopyArea into the window's background", *shown);
     }
     std::vector<char> source(bytes, 1);
     {
@@ -87,8 +98,17 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "end_to_end_bench: cannot paint the desktop\n");
         return 1;
     }
-    // The desktop before the program runs: what the frozen overlay and the pictures must show.
-    const std::vector<std::uint32_t> desktop = x.screen();
+    // The desktop before the program runs: what the frozen overlay and the pictures must show,
+    // once the screen is steady (a compositing window manager fades the desktop window in).
+    std::vector<std::uint32_t> desktop = x.screen();
+    for (int look = 0; look < 20; ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::vector<std::uint32_t> again = x.screen();
+        const bool steady = again == desktop;
+        desktop = std::move(again);
+        if (steady)
+            break;
+    }
     if (desktop.empty()) {
         std::fprintf(stderr, "end_to_end_bench: cannot read the screen\n");
         return 1;
@@ -112,8 +132,9 @@ int main(int argc, char **argv)
     }
     std::printf("load at the end %.1f; %d of %d runs failed\n", loadAverage(), failed, runs);
     figures.print();
-    const double grab = figures.medianTime("reference: cold xcb_get_image of the root");
+    const double grab = figures.medianTime("reference: cold xcb_get_image of the root, 4 MB bands");
     const double copy = figures.medianTime("reference: memcpy of the screen, fresh memory");
+    const double lowest = figures.medianTime("floor: warm MIT-SHM read + map + one MIT-SHM put");
     for (const char *name : { "Start -> overlay painted (first capture)",
              "desktop clear -> overlay painted (program) (first capture)",
              "Start -> overlay painted (again)",
@@ -121,9 +142,9 @@ int main(int argc, char **argv)
              "Return -> picture shown (whole screen, first)",
              "Return -> picture shown (whole screen, again)" }) {
         const double median = figures.medianTime(name);
-        if (grab > 0 && copy > 0 && median > 0)
-            std::printf("%-58s %.2fx the cold GetImage, %.1fx the fresh memcpy\n", name,
-                median / grab, median / copy);
+        if (grab > 0 && copy > 0 && lowest > 0 && median > 0)
+            std::printf("%-58s %.2fx the cold GetImage, %.1fx the fresh memcpy, %.2fx the floor\n",
+                name, median / grab, median / copy, median / lowest);
     }
     return failed == runs ? 1 : 0;
 }

@@ -15,6 +15,7 @@
 
 #include <QRect>
 
+#include <cstdint>
 #include <utility>
 
 using forms::Application;
@@ -63,10 +64,10 @@ void CaptureRun::cmdStart_Click()
     PrepareDesktopPicture(m_overlay);
     for (int yield = 1; yield < yieldsBeforeGrab; ++yield)
         Application::doEvents();
-    // Where the window manager is still taking the main window away (openbox animates that for
-    // some 150 ms), the overlay window's memory is made in that time too, which the first paint
-    // of a large overlay would otherwise wait for. Where the window is gone already it is left
-    // to that paint, as it would only come first. The start-up run never shows the overlay.
+    // Where the window manager is still taking the main window away (its frame is still
+    // shown), the overlay window's memory is made in that time too, which the first paint of a
+    // large overlay would otherwise wait for. Where the window is gone already it is left to
+    // that paint, as it would only come first. The start-up run never shows the overlay.
     // Where minimising only hides the window (Wayland sessions, Xwayland) it is left alone too:
     // under sway's Xwayland an overlay window made ahead came up late, at times only after
     // seconds.
@@ -95,19 +96,28 @@ void CaptureRun::TakeRegion()
     const int height = m_snap.SelHeight;
     // A picture too large to be held leaves the previous picture and everything else as it was.
     if (forms::PictureBox::canHoldImage(width, height)) {
+        const bool sameSize = m_main.picS.picture().size() == QSize(width, height);
         ReleaseSameSizePicture(width, height);
         // One picture pixel is one screen pixel, whatever the display's twips per pixel.
         m_main.picS.setWidth(width * Screen::twipsPerPixelX());
         m_main.picS.setHeight(height * Screen::twipsPerPixelY());
         const QRect region(m_snap.SelX1, m_snap.SelY1, width, height);
-        // The whole frozen desktop becomes the picture in its own memory: nothing is copied,
-        // and the overlay, hidden now, makes its image again at the next grab. So holding a
-        // whole-screen picture costs one screen's worth, not two.
-        QImage whole;
-        if (region == GrabbedDesktop())
-            whole = m_overlay.pic.releaseImage(region);
-        if (!whole.isNull()) {
-            m_main.picS.setImage(std::move(whole));
+        const QRect desktop = GrabbedDesktop();
+        // A large region of the frozen desktop becomes the picture in the desktop's own memory:
+        // nothing is copied, and the overlay, hidden now, makes its image again at the next
+        // grab. So holding a picture of most of the screen costs one screen's worth, not two.
+        // A small one is copied, so that it does not keep a whole screen's memory for itself.
+        QImage shared;
+        if (desktop.contains(region)
+            && 2 * std::int64_t(width) * height >= std::int64_t(desktop.width()) * desktop.height())
+            shared = m_overlay.pic.releaseImage(region);
+        if (!shared.isNull()) {
+            m_main.picS.setImage(std::move(shared));
+        } else if (desktop.contains(region) && !sameSize) {
+            // Every pixel of the new picture comes from the desktop: copied once into new memory
+            // of its own, with no white background drawn first. (A picture of the old one's size
+            // is made in the old one's memory instead.)
+            m_main.picS.setImage(m_overlay.pic.image().copy(region));
         } else {
             // Where the selection reaches beyond the desktop no pixel is copied: those parts
             // show the picture's white background, never what an earlier capture left there.

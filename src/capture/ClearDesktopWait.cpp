@@ -56,6 +56,7 @@ ClearDesktopWait::ClearDesktopWait(const forms::Form &window)
     settings.mostWaitMs = mostWaitMs;
     const QRect client = window.clientRectOnScreen().translated(-area.topLeft());
     m_clearance = std::make_unique<DesktopClearance>(std::move(withWindow), client, settings);
+    m_trail = std::make_unique<WindowTrail>(area, desktop);
 }
 
 ClearDesktopWait::~ClearDesktopWait() = default;
@@ -69,7 +70,8 @@ bool ClearDesktopWait::look(DesktopClearance::Verdict &verdict)
         verdict = DesktopClearance::Verdict::GaveUp;
         return true;
     }
-    verdict = m_clearance->look(m_now, m_clock.elapsed(), mapped);
+    const bool drawnBeyond = m_trail->drawnBeyondStart(m_watch->drawnSinceAsked());
+    verdict = m_clearance->look(m_now, m_clock.elapsed(), mapped, drawnBeyond);
     return verdict != DesktopClearance::Verdict::Wait;
 }
 
@@ -80,5 +82,7 @@ DesktopClearance::Verdict ClearDesktopWait::wait()
     DesktopClearance::Verdict verdict = DesktopClearance::Verdict::Wait;
     while (!look(verdict))
         forms::Application::doEventsUntil([] { return false; }, lookEveryMs);
+    // Nothing more is watched: the overlay's own drawing would only pile up reports.
+    m_watch.reset();
     return verdict;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/DesktopClearance.h"
+#include "capture/WindowTrail.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -18,7 +19,9 @@ class WindowWatch;
 // The wait between minimising the main window and grabbing the desktop, until the desktop no
 // longer shows the window (see DesktopClearance). It is made just before the window is
 // minimised, reading what the screen then shows around it, and waits, letting events run,
-// once the minimising has been asked for.
+// once the minimising has been asked for. Around the window the screen is read; beyond it the
+// window system reports every place drawn on, and those that the window's trail reaches count
+// as changes too (see WindowTrail).
 class ClearDesktopWait
 {
 public:
@@ -48,5 +51,6 @@ private:
     bool m_unreadable = false;
     std::unique_ptr<platform::WindowWatch> m_watch;
     std::unique_ptr<DesktopClearance> m_clearance;
+    std::unique_ptr<WindowTrail> m_trail;
     QImage m_now;
 };

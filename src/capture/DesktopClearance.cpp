@@ -34,7 +34,7 @@ std::int64_t DesktopClearance::settleMs() const
 }
 
 DesktopClearance::Verdict DesktopClearance::look(
-    const QImage &now, std::int64_t elapsedMs, Mapping mapping)
+    const QImage &now, std::int64_t elapsedMs, Mapping mapping, bool drawnBeyond)
 {
     if (elapsedMs >= m_settings.mostWaitMs)
         return Verdict::GaveUp;
@@ -55,7 +55,7 @@ DesktopClearance::Verdict DesktopClearance::look(
         m_lastChange = elapsedMs;
         return Verdict::Wait;
     }
-    if (m_last.isNull() || now != m_last) {
+    if (m_last.isNull() || now != m_last || drawnBeyond) {
         if (m_seenChange)
             m_longestPause = std::max(m_longestPause, elapsedMs - m_lastChange);
         m_seenChange = true;

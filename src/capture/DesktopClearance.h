@@ -19,7 +19,8 @@
 //     still looks as it did (a compositor repaints a little later, a window manager may first
 //     repaint the frame as the focus leaves and only then start an animation, and a window
 //     beneath may take a moment to draw itself again), and
-//   - the area has not changed for a while: longer than a frame, and longer than twice the
+//   - neither the area nor the screen beyond it where the window may have been carried (see
+//     WindowTrail) has changed for a while: longer than a frame, and longer than twice the
 //     longest pause seen between two changes so far, so that an animation whose steps come a few
 //     frames apart is not taken for finished between two of them.
 // The wait has a bound; once it is reached the grab goes on with whatever the screen shows.
@@ -54,8 +55,10 @@ public:
         bool window = false;
     };
 
-    // One look at the screen: the area as it shows now, `elapsedMs` after the minimising.
-    Verdict look(const QImage &now, std::int64_t elapsedMs, Mapping mapping);
+    // One look at the screen: the area as it shows now, `elapsedMs` after the minimising, and
+    // whether the screen beyond the area, where the window may have been carried, was drawn on
+    // since the last look.
+    Verdict look(const QImage &now, std::int64_t elapsedMs, Mapping mapping, bool drawnBeyond);
 
     // How long the area must stay unchanged now.
     std::int64_t settleMs() const;

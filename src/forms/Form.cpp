@@ -27,6 +27,10 @@ namespace forms {
 
 namespace {
 
+    // Where a window's opacity is a property that the window manager or compositor reads:
+    // X11. Other platforms have no such setting and warn at each try.
+    bool opacityIsHonoured() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
     std::vector<Form *> &allForms()
     {
         static std::vector<Form *> forms;
@@ -119,7 +123,7 @@ void Form::hide()
 {
     m_visible = false;
     m_outputParts->hide();
-    m_hiddenForMinimise = false;
+    endHidingForMinimise();
     releaseInput();
     ++m_applying;
     m_widget->hide();
@@ -421,17 +425,10 @@ void Form::applyWindowState()
     ++m_applying;
     switch (m_state) {
     case WindowState::Minimized:
-        // Without a window manager nothing iconifies a window, so minimising hides it instead:
-        // either way it leaves the screen.
-        if (platform::windowManagerIconifies()) {
-            m_widget->showMinimized();
-        } else {
-            m_hiddenForMinimise = true;
-            m_widget->hide();
-        }
+        hideForMinimise();
         break;
     case WindowState::Normal:
-        m_hiddenForMinimise = false;
+        endHidingForMinimise();
         m_widget->showNormal();
         m_widget->bringToFront();
         break;
@@ -443,6 +440,39 @@ void Form::applyWindowState()
         break;
     }
     --m_applying;
+}
+
+void Form::hideForMinimise()
+{
+    // The program minimises a window only to take it off the screen at once: the capture
+    // minimises the main window before it reads the desktop. So the native window is hidden
+    // rather than iconified, which window managers and compositors animate for a tenth of a
+    // second to half a second (the window shrinking towards the task bar), and the desktop
+    // would show that animation. The form's own state still reads minimised. A compositing
+    // window manager may still animate a window that is being hidden (mutter shrinks and fades
+    // it for about 100 ms); made fully transparent first, the window shows nothing of it.
+    m_hiddenForMinimise = true;
+    m_positionBeforeHiding = m_widget->geometry().topLeft();
+    if (opacityIsHonoured())
+        m_widget->setWindowOpacity(0.0);
+    m_widget->hide();
+}
+
+void Form::endHidingForMinimise()
+{
+    // Whether the form comes back or is hidden for good, its window is opaque when next shown.
+    if (!m_hiddenForMinimise)
+        return;
+    m_hiddenForMinimise = false;
+    if (opacityIsHonoured())
+        m_widget->setWindowOpacity(1.0);
+    // A window manager places a window that maps again as a new one, by its own rule, unless
+    // it is told where: the window comes back where it was.
+    if (QWindow *window = m_widget->windowHandle()) {
+        ++m_applying;
+        window->setPosition(m_positionBeforeHiding);
+        --m_applying;
+    }
 }
 
 void Form::applyTabOrder()
@@ -496,10 +526,8 @@ void Form::showWidget(ShowMode mode)
         }
         break;
     case WindowState::Minimized:
-        if (platform::windowManagerIconifies())
-            m_widget->showMinimized();
-        else
-            m_hiddenForMinimise = true;
+        // Shown minimised, it stays off the screen until it is put back to normal.
+        m_hiddenForMinimise = true;
         break;
     case WindowState::Normal:
         m_widget->show();

@@ -206,6 +206,8 @@ private:
     QSize clientPixels() const;
     void applySize();
     void applyWindowState();
+    void hideForMinimise();
+    void endHidingForMinimise();
     void applyTabOrder();
     void showWidget(ShowMode mode);
     void placeAtStartUp();
@@ -232,7 +234,9 @@ private:
     bool m_loaded = false;
     bool m_visible = false;
     bool m_hasBeenShown = false;
+    // The native window is hidden because the program minimised the form.
     bool m_hiddenForMinimise = false;
+    QPoint m_positionBeforeHiding;
     bool m_tabOrderDirty = true;
     bool m_inputHeld = false;
     int m_applying = 0;

@@ -5,6 +5,8 @@
 #ifdef KESTROVA_HAVE_XCB
 #include "platform/windowsystem/XcbConnection.h"
 
+#include <xcb/damage.h>
+
 #include <cstdlib>
 #include <cstring>
 #endif
@@ -70,12 +72,68 @@ WindowWatch::WindowWatch(std::uintptr_t window)
     m_compositing = selectionOwned(*m_connection, selection.constData());
     m_window = static_cast<xcb_window_t>(window);
     m_frame = outermostFrame(m_connection->get(), m_window);
+    watchDrawing();
 #else
     Q_UNUSED(window);
 #endif
 }
 
-WindowWatch::~WindowWatch() = default;
+WindowWatch::~WindowWatch()
+{
+#ifdef KESTROVA_HAVE_XCB
+    if (m_connection && m_damage != 0) {
+        xcb_damage_destroy(m_connection->get(), m_damage);
+        xcb_flush(m_connection->get());
+    }
+#endif
+}
+
+void WindowWatch::watchDrawing()
+{
+#ifdef KESTROVA_HAVE_XCB
+    xcb_connection_t *c = m_connection->get();
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(c, &xcb_damage_id);
+    if (!extension || !extension->present)
+        return;
+    // The server serves the extension only to a client that has said which version it speaks.
+    const Freed<xcb_damage_query_version_reply_t> version { xcb_damage_query_version_reply(c,
+        xcb_damage_query_version(c, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION), nullptr) };
+    if (!version.reply)
+        return;
+    // Every rectangle drawn is reported as it is drawn, so nothing has to be asked back.
+    const xcb_damage_damage_t damage = xcb_generate_id(c);
+    xcb_generic_error_t *error = xcb_request_check(c,
+        xcb_damage_create_checked(
+            c, damage, m_connection->root(), XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES));
+    if (error) {
+        std::free(error);
+        return;
+    }
+    m_damage = damage;
+    m_damageEvent = static_cast<std::uint8_t>(extension->first_event + XCB_DAMAGE_NOTIFY);
+#endif
+}
+
+QList<QRect> WindowWatch::drawnSinceAsked()
+{
+    QList<QRect> drawn;
+#ifdef KESTROVA_HAVE_XCB
+    if (!m_connection || m_damage == 0)
+        return drawn;
+    xcb_connection_t *c = m_connection->get();
+    // A round trip, so that everything the server drew before now has been reported.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
+        if ((event->response_type & 0x7f) == m_damageEvent) {
+            const auto *notify = reinterpret_cast<const xcb_damage_notify_event_t *>(event);
+            drawn.append(
+                QRect(notify->area.x, notify->area.y, notify->area.width, notify->area.height));
+        }
+        std::free(event);
+    }
+#endif
+    return drawn;
+}
 
 bool WindowWatch::frameMapped() { return viewable(m_frame); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 
 #include <cstdint>
@@ -12,8 +13,9 @@ class XcbConnection;
 // Asks the window system, on a connection of its own that lives as long as the object, how one
 // of the program's windows stands on the screen while the program waits for it to go: whether a
 // compositor paints the screen, and whether the window's outermost frame (the window manager's
-// frame around it, or the window itself) is still mapped. Where the window system cannot be
-// asked, no compositor runs and the window counts as unmapped.
+// frame around it, or the window itself) is still mapped, and where anything has been drawn on
+// the screen. Where the window system cannot be asked, no compositor runs, the window counts as
+// unmapped and nothing is drawn.
 class WindowWatch
 {
 public:
@@ -28,10 +30,18 @@ public:
     bool frameMapped();
     // Whether the window itself is mapped and viewable now.
     bool windowMapped();
+    // The places of the screen drawn on since the watch began or was last asked, by any client
+    // or the compositor (the Damage extension on the root window): changes anywhere on the
+    // screen, found without reading it. A place may be drawn with what it already showed.
+    QList<QRect> drawnSinceAsked();
 
 private:
-    std::unique_ptr<XcbConnection> m_connection;
+    void watchDrawing();
     bool viewable(std::uint32_t window);
+
+    std::unique_ptr<XcbConnection> m_connection;
+    std::uint32_t m_damage = 0;
+    std::uint8_t m_damageEvent = 0;
 
     std::uint32_t m_window = 0;
     std::uint32_t m_frame = 0;

@@ -22,6 +22,7 @@ class CaptureE2eTest : public QObject
 
 private slots:
     void overlayShowsTheDesktopAndKeysMarkTheRegion();
+    void mainWindowNeverAppearsInItsOwnPicture_data();
     void mainWindowNeverAppearsInItsOwnPicture();
     void regionAcrossTheMonitorsIsExact();
 };
@@ -74,38 +75,69 @@ void CaptureE2eTest::overlayShowsTheDesktopAndKeysMarkTheRegion()
     QVERIFY2(outcome.matches, qPrintable(outcome.message));
 }
 
+void CaptureE2eTest::mainWindowNeverAppearsInItsOwnPicture_data()
+{
+    // Where the captures take their region: under the main window, or below it, where a window
+    // manager's minimise animation would carry a shrinking copy of the window on its way to the
+    // bottom of the screen.
+    QTest::addColumn<bool>("belowTheWindow");
+    QTest::newRow("the main window over the region") << false;
+    QTest::newRow("a region where a minimise animation runs") << true;
+}
+
 void CaptureE2eTest::mainWindowNeverAppearsInItsOwnPicture()
 {
+    QFETCH(bool, belowTheWindow);
     KestrovaSession session;
     QVERIFY2(session.start(), qPrintable(session.error()));
     // The first selection is the frame's design rectangle, 75, 60, 555 x 555 twips, in pixels
     // of this display; its far corner is the pixel just beyond the frame.
-    const QPoint corner1(KestrovaSession::pixels(75), KestrovaSession::pixels(60));
-    const QPoint corner2(KestrovaSession::pixels(75 + 555), KestrovaSession::pixels(60 + 555));
+    QPoint corner1(KestrovaSession::pixels(75), KestrovaSession::pixels(60));
+    QPoint corner2(KestrovaSession::pixels(75 + 555), KestrovaSession::pixels(60 + 555));
+    if (belowTheWindow) {
+        // Below the main window at its working size (4100 twips high), and small enough for
+        // the main window's viewport to show all of it.
+        corner1 = QPoint(0, KestrovaSession::pixels(5400));
+        corner2 = corner1 + QPoint(100, 100);
+    }
     const QRect region(corner1, corner2);
-    // Put the main window over the region the captures take: if it were still on the screen
-    // when the desktop is read, in any form (frame, title bar, shadow, a minimise animation, a
-    // fade), its own pixels would be in the picture.
+    // Put the main window over the region the captures take, or above it: if it were still on
+    // the screen when the desktop is read, in any form (frame, title bar, shadow, a minimise
+    // animation, a fade), its own pixels would be in the picture.
     QVERIFY(session.x()
                 .run(QStringLiteral("xdotool"),
                     { QStringLiteral("windowmove"), XTool::hexId(session.mainWindow()),
                         QStringLiteral("0"), QStringLiteral("0") })
                 .ok());
     KestrovaSession::settle(300);
-    QVERIFY(session.mainClient().intersects(region));
+    QVERIFY(session.mainClient().intersects(region) != belowTheWindow);
+    // The window leaves the screen for each capture and comes back where the user put it; a
+    // window manager may push it by its border fully onto the screen as it comes back (xfwm4
+    // does, 5 pixels here), but it never creeps from capture to capture.
+    const QPoint placed = session.mainClient().topLeft();
+    constexpr int mostPush = 8;
     const QSize screen = session.screenSize();
     // The frame, its handles (150 twips) and its readout (1035 x 225 twips) lie inside this
-    // corner of the overlay; all the rest, up to the last column and row, is the desktop.
-    const QRect marks(0, 0, corner2.x() + KestrovaSession::pixels(1500),
-        corner2.y() + KestrovaSession::pixels(600));
+    // part of the overlay; all the rest, up to the last column and row, is the desktop.
+    const QRect marks(0, belowTheWindow ? region.top() - KestrovaSession::pixels(600) : 0,
+        corner2.x() + KestrovaSession::pixels(1500),
+        screen.height() - (belowTheWindow ? region.top() - KestrovaSession::pixels(600) : 0));
     const QRect right(marks.right() + 1, 0, screen.width() - marks.width(), screen.height());
-    const QRect below(0, marks.bottom() + 1, marks.width(), screen.height() - marks.height());
-    // mutter's very first minimise animation, the one that sets up its effects, can outlast the
-    // program's bound on the wait (600 ms) on a busy machine; where with-display is asked for
-    // it, that first capture is made but not compared, and the twenty after it are.
-    if (qEnvironmentVariableIntValue("KESTROVA_WARM_UP_CAPTURE") == 1) {
+    const int marksBottom = corner2.y() + KestrovaSession::pixels(600);
+    const QRect others = belowTheWindow
+        ? QRect(0, 0, marks.width(), marks.top())
+        : QRect(0, marksBottom, marks.width(), screen.height() - marksBottom);
+    if (belowTheWindow) {
+        // The region is marked with the mouse once; the captures after it start from it.
         QVERIFY2(session.startCapture(), qPrintable(session.error()));
-        QVERIFY2(session.finishCapture(QStringLiteral("Escape")), qPrintable(session.error()));
+        XTool &x = session.x();
+        QVERIFY(x.mouseMove(corner1) && x.mouseDown());
+        KestrovaSession::settle(50);
+        QVERIFY(x.mouseMove((corner1 + corner2) / 2));
+        KestrovaSession::settle(50);
+        QVERIFY(x.mouseMove(corner2) && x.mouseUp());
+        KestrovaSession::settle(150);
+        QVERIFY2(session.finishCapture(QStringLiteral("Return")), qPrintable(session.error()));
     }
     for (int run = 0; run < 20; ++run) {
         const QString which = QStringLiteral("capture %1: ").arg(run + 1);
@@ -113,17 +145,26 @@ void CaptureE2eTest::mainWindowNeverAppearsInItsOwnPicture()
         const QImage overlay = session.steadyShot();
         if (run == 0)
             ScreenshotArchive::save(overlay,
-                QStringLiteral("overlay-window-over-region-%1%2-%3dpi")
-                    .arg(qEnvironmentVariable("KESTROVA_WM"),
+                QStringLiteral("overlay-window-%1-region-%2%3-%4dpi")
+                    .arg(belowTheWindow ? QStringLiteral("above") : QStringLiteral("over"),
+                        qEnvironmentVariable("KESTROVA_WM"),
                         qEnvironmentVariable("KESTROVA_COMPOSITOR"),
                         qEnvironmentVariable("KESTROVA_DPI")));
         QCOMPARE(overlay.size(), screen);
-        for (const QRect &part : { right, below }) {
+        for (const QRect &part : { right, others }) {
             const auto shown = ImageComparison::againstPattern(overlay, part, part.topLeft());
             QVERIFY2(
                 shown.matches, qPrintable(which + QStringLiteral("overlay: ") + shown.message));
         }
         QVERIFY2(session.finishCapture(QStringLiteral("Return")), qPrintable(session.error()));
+        const QPoint back = session.mainClient().topLeft();
+        QVERIFY2((back - placed).manhattanLength() <= mostPush,
+            qPrintable(which
+                + QStringLiteral("the main window came back at %1, %2, placed at %3, %4")
+                      .arg(back.x())
+                      .arg(back.y())
+                      .arg(placed.x())
+                      .arg(placed.y())));
         const QImage taken = session.viewport(region.size());
         const auto outcome = ImageComparison::againstPattern(taken, corner1);
         QVERIFY2(outcome.matches, qPrintable(which + outcome.message));

@@ -8,13 +8,15 @@
 namespace {
 
 // One look at the screen: which picture it shows (0 is the area with the window on it), when,
-// and whether the window system still has the window's frame and the window itself mapped.
+// whether the window system still has the window's frame and the window itself mapped, and
+// whether the screen beyond the area was drawn on where the window's trail reaches.
 struct Look
 {
     int picture = 0;
     int ms = 0;
     bool frame = false;
     bool window = false;
+    bool drawnBeyond = false;
 };
 
 using Verdict = DesktopClearance::Verdict;
@@ -73,6 +75,16 @@ void DesktopClearanceTest::verdicts_data()
         << QList<Look> { { 0, 0, true }, { 2, 17, true }, { 2, 30, true }, { 3, 34, true },
                { 1, 40 }, { 1, 44 } }
         << QList<int> { W, W, W, W, W, C };
+    QTest::newRow("no compositor, an animation carries the window beyond the area")
+        << false
+        << QList<Look> { { 1, 0 }, { 1, 3, false, false, true }, { 1, 6, false, false, true },
+               { 1, 9 }, { 1, 12 } }
+        << QList<int> { W, W, W, W, C };
+    QTest::newRow("compositor, drawing beyond the area goes on to the bound")
+        << true
+        << QList<Look> { { 1, 0 }, { 1, 200, false, false, true }, { 1, 400, false, false, true },
+               { 1, 600, false, false, true } }
+        << QList<int> { W, W, W, G };
     QTest::newRow("no compositor, the frame never goes")
         << false << QList<Look> { { 0, 0, true }, { 0, 300, true }, { 0, 600, true } }
         << QList<int> { W, W, G };
@@ -128,8 +140,8 @@ void DesktopClearanceTest::verdicts()
     DesktopClearance clearance(picture(0), client, settings);
     for (qsizetype i = 0; i < looks.size(); ++i) {
         const Look &look = looks[i];
-        const int verdict
-            = int(clearance.look(picture(look.picture), look.ms, { look.frame, look.window }));
+        const int verdict = int(clearance.look(
+            picture(look.picture), look.ms, { look.frame, look.window }, look.drawnBeyond));
         QVERIFY2(verdict == verdicts[i],
             qPrintable(QStringLiteral("look %1 at %2 ms: verdict %3, expected %4")
                            .arg(i)

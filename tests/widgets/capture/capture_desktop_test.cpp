@@ -123,7 +123,12 @@ void CaptureDesktopTest::wholeScreenPictureKeepsTheFrozenDesktopsMemory()
     const QImage next = fixture.desktop.mirrored(true, true);
     platform::installScreenSource(std::make_unique<platform::ImageScreenSource>(next));
     QImage shown;
+    // Where the second frozen desktop lies, without holding it (a holder would make it copied).
+    quintptr frozenAgain = 0;
+    qsizetype rowBytes = 0;
     QVERIFY(fixture.capture([&] {
+        frozenAgain = reinterpret_cast<quintptr>(p.overlay.pic.image().constBits());
+        rowBytes = p.overlay.pic.image().bytesPerLine();
         shown = p.overlay.pic.image().copy(screen);
         for (int key : keys)
             fixture.key(Qt::Key(key));
@@ -135,6 +140,9 @@ void CaptureDesktopTest::wholeScreenPictureKeepsTheFrozenDesktopsMemory()
     } else {
         QCOMPARE(selection(), taken);
         QCOMPARE(pictureOf(p), next.copy(taken));
+        // Most of the screen is taken in the frozen desktop's own memory, not copied.
+        QCOMPARE(reinterpret_cast<quintptr>(pictureOf(p).constBits()),
+            frozenAgain + quintptr(taken.top() * rowBytes + taken.left() * 4));
     }
 
     // And the capture after that still takes exact pixels.
