@@ -24,6 +24,11 @@ void Image::setPicture(const QImage &picture)
     m_view->update();
 }
 
+void Image::setPassesMouse(bool passes)
+{
+    m_view->setAttribute(Qt::WA_TransparentForMouseEvents, passes);
+}
+
 void Image::setStretch(bool stretch)
 {
     m_stretch = stretch;
