@@ -20,12 +20,14 @@ namespace {
     {
         const std::int64_t after = std::int64_t(point) + LoupePlacement::gap;
         const std::int64_t before = std::int64_t(point) - LoupePlacement::gap - length + 1;
-        const auto fits = [&](std::int64_t first) { return first >= low && first + length <= high; };
+        const auto fits
+            = [&](std::int64_t first) { return first >= low && first + length <= high; };
         if (fits(after))
             return int(after);
         if (fits(before))
             return int(before);
-        return int(std::clamp<std::int64_t>(after, low, std::max<std::int64_t>(low, high - length)));
+        return int(
+            std::clamp<std::int64_t>(after, low, std::max<std::int64_t>(low, high - length)));
     }
 
 } // namespace

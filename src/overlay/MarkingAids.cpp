@@ -61,6 +61,13 @@ bool MarkingAids::keyPress(int character)
 
 void MarkingAids::cornerMoved() { m_loupe.follow(currentCorner()); }
 
+void MarkingAids::framePlaced()
+{
+    // The readout may have moved away from under the note.
+    m_pick.hideNote();
+    m_typing.framePlaced();
+}
+
 void MarkingAids::pointerAt(float x, float y)
 {
     m_pointer = QPoint(forms::whole(x), forms::whole(y));
@@ -100,11 +107,10 @@ void MarkingAids::activated()
 
 void MarkingAids::leaving()
 {
-    // The overlay goes: the typing ends unseen, and the next capture starts without it.
+    // The overlay goes; the next capture starts without the pick and the typing.
     m_pick.end();
     m_pick.hideNote();
-    if (m_typing.isTyping())
-        m_typing.end();
+    m_typing.end();
 }
 
 QPoint MarkingAids::currentCorner() const

@@ -31,6 +31,8 @@ public:
     bool keyPress(int character);
     // After the keys have moved the current corner: the loupe shows that corner.
     void cornerMoved();
+    // After the frame, the handles and the readout have been laid out.
+    void framePlaced();
     // The pointer is at (x, y) of the picture.
     void pointerAt(float x, float y);
     // A press at (x, y) of the picture: true when the aids took it and the overlay is to do

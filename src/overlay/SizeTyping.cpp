@@ -44,36 +44,47 @@ bool SizeTyping::keyPress(int character)
     } else if (character <= 0 || character > 0xffff || !m_typed.type(QChar(character))) {
         return false;
     }
-    changed();
+    if (!isTyping()) {
+        // Everything typed has been taken back.
+        end();
+        return true;
+    }
+    if (const std::optional<QSize> size = m_typed.size()) {
+        const QSize desktop(int(m_overlay.pic.scaleWidth()), int(m_overlay.pic.scaleHeight()));
+        TypedSize::apply(*size, desktop, m_selection);
+        m_taken = true;
+        m_overlay.PlaceFrame();
+        return true;
+    }
+    m_taken = false;
+    showTyped();
     return true;
 }
 
 void SizeTyping::end()
 {
-    if (!isTyping())
-        return;
+    // Only the readout changes back: the frame shows what it showed while the size was typed,
+    // also in the middle of a gesture, and that is what ENTER takes.
+    if (m_showsTyped)
+        m_overlay.lblSize.setCaption(m_frameCaption);
+    m_showsTyped = false;
     m_typed.clear();
-    // A complete size has laid the frame out already, and the readout shows its size.
-    if (!m_taken)
-        m_overlay.PlaceFrame();
     m_taken = false;
 }
 
-void SizeTyping::changed()
+void SizeTyping::framePlaced()
 {
-    m_taken = false;
-    if (!isTyping()) {
-        // Everything typed has been taken back.
-        m_overlay.PlaceFrame();
-        return;
-    }
-    if (const std::optional<QSize> size = m_typed.size()) {
-        const QSize desktop(int(m_overlay.pic.scaleWidth()), int(m_overlay.pic.scaleHeight()));
-        TypedSize::apply(*size, desktop, m_selection);
-        m_overlay.PlaceFrame();
-        m_taken = true;
-        return;
-    }
+    // The layout has just written the frame's size into the readout.
+    m_showsTyped = false;
+    if (isTyping() && !m_taken)
+        showTyped();
+}
+
+void SizeTyping::showTyped()
+{
+    if (!m_showsTyped)
+        m_frameCaption = m_overlay.lblSize.caption();
+    m_showsTyped = true;
     m_overlay.lblSize.setCaption(m_typed.readoutText());
 }
 

@@ -2,6 +2,8 @@
 
 #include "overlay/TypedSize.h"
 
+#include <QString>
+
 class frmFullScr;
 struct Snap;
 
@@ -26,18 +28,24 @@ public:
     bool keyPress(int character);
     // Ends the typing; the readout shows the frame's size again.
     void end();
+    // The frame has been laid out: while the size is incomplete, the readout goes on showing
+    // what is typed.
+    void framePlaced();
 
     // True when the frame took the typed size at the last character, so that the readout shows
     // the frame's size; false while it shows the incomplete text.
     bool sizeTaken() const { return m_taken; }
 
 private:
-    void changed();
+    void showTyped();
 
     frmFullScr &m_overlay;
     Snap &m_selection;
     TypedSize m_typed;
     bool m_taken = false;
+    // The readout shows the typed text in place of m_frameCaption.
+    bool m_showsTyped = false;
+    QString m_frameCaption;
 };
 
 } // namespace overlay

@@ -190,6 +190,8 @@ void frmFullScr::PlaceFrame()
     lblSize.setTop(place.readout.y());
     lblSize.setLeft(place.readout.x());
     lblSize.setCaption(place.caption);
+    if (m_aids)
+        m_aids->framePlaced();
 }
 
 void frmFullScr::Form_KeyDown(int &KeyCode, int Shift)

@@ -28,7 +28,8 @@ namespace {
         const auto count = std::size_t(xcb_get_property_value_length(reply)) / sizeof(xcb_window_t);
         windows.resize(count);
         if (count > 0)
-            std::memcpy(windows.data(), xcb_get_property_value(reply), count * sizeof(xcb_window_t));
+            std::memcpy(
+                windows.data(), xcb_get_property_value(reply), count * sizeof(xcb_window_t));
         return windows;
     }
 
@@ -41,8 +42,8 @@ namespace {
         xcb_connection_t *c = x.get();
         // The longest list the property may hold: far more windows than any desktop shows.
         constexpr std::uint32_t mostWords = 1u << 16;
-        const Owned<xcb_get_property_reply_t> reply(xcb_get_property_reply(c,
-            xcb_get_property(c, 0, x.root(), *atom, XCB_ATOM_WINDOW, 0, mostWords), nullptr));
+        const Owned<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            c, xcb_get_property(c, 0, x.root(), *atom, XCB_ATOM_WINDOW, 0, mostWords), nullptr));
         if (!reply || reply->type != XCB_ATOM_WINDOW)
             return std::nullopt;
         return windowList(reply.get());
@@ -122,8 +123,7 @@ std::optional<QList<QRect>> XcbWindowList::outerRectangles(const QList<std::uint
         if (!own.contains(window))
             windows.push_back(window);
     }
-    const std::vector<xcb_window_t> frames
-        = clients ? outermostFrames(c, windows) : windows;
+    const std::vector<xcb_window_t> frames = clients ? outermostFrames(c, windows) : windows;
 
     const std::optional<xcb_atom_t> stateAtom = x.existingAtom("_NET_WM_STATE");
     const std::optional<xcb_atom_t> hiddenAtom = x.existingAtom("_NET_WM_STATE_HIDDEN");
@@ -160,8 +160,8 @@ std::optional<QList<QRect>> XcbWindowList::outerRectangles(const QList<std::uint
         // The frame is a child of the root, so its place is in root coordinates; its border
         // lies around its size.
         const int border = geometry->border_width;
-        places.prepend(QRect(geometry->x, geometry->y, geometry->width + 2 * border,
-            geometry->height + 2 * border));
+        places.prepend(QRect(
+            geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border));
     }
     return places;
 }
