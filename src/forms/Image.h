@@ -31,6 +31,8 @@ signals:
 private:
     friend class ImageWidget;
 
+    void coverChanged();
+
     ImageWidget *m_view = nullptr;
     QImage m_picture;
     bool m_stretch = false;

@@ -17,23 +17,39 @@ namespace {
     constexpr QRgb hatchDark = qRgb(96, 96, 96);
     constexpr int centre = LoupePicture::side / 2;
 
+    // Row by row and cell by cell: the loupe is drawn anew at every motion of the pointer.
     void drawGrid(QImage &image, const QImage &patch, const QRect &known)
     {
+        constexpr int side = LoupePicture::side;
+        constexpr int zoom = LoupePicture::zoom;
         constexpr int last = LoupePicture::gridSide - 1;
+        uchar *bits = image.bits();
+        const qsizetype rowBytes = image.bytesPerLine();
         for (int y = 0; y <= last; ++y) {
-            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-            const int row = std::min(y / LoupePicture::zoom, LoupePicture::side - 1);
-            const auto *source = reinterpret_cast<const QRgb *>(patch.constScanLine(row));
-            const bool rowLine = y % LoupePicture::zoom == 0;
-            for (int x = 0; x <= last; ++x) {
-                const int column = std::min(x / LoupePicture::zoom, LoupePicture::side - 1);
-                if (x == 0 || y == 0 || x == last || y == last)
-                    line[x] = border;
-                else if (rowLine || x % LoupePicture::zoom == 0)
-                    line[x] = gridLine;
-                else if (known.contains(column, row))
-                    line[x] = source[column] | 0xff000000u;
-                else
+            auto *line = reinterpret_cast<QRgb *>(bits + y * rowBytes);
+            if (y == 0 || y == last) {
+                std::fill(line, line + last + 1, border);
+                continue;
+            }
+            line[0] = border;
+            line[last] = border;
+            if (y % zoom == 0) {
+                std::fill(line + 1, line + last, gridLine);
+                continue;
+            }
+            const int row = y / zoom;
+            const bool rowKnown = row >= known.top() && row <= known.bottom();
+            const auto *source
+                = rowKnown ? reinterpret_cast<const QRgb *>(patch.constScanLine(row)) : nullptr;
+            for (int column = 0; column < side; ++column) {
+                QRgb *cell = line + column * zoom;
+                if (column > 0)
+                    cell[0] = gridLine;
+                if (rowKnown && column >= known.left() && column <= known.right()) {
+                    std::fill(cell + 1, cell + zoom, source[column] | 0xff000000u);
+                    continue;
+                }
+                for (int x = column * zoom + 1; x < (column + 1) * zoom; ++x)
                     line[x] = (x + y) % 6 < 3 ? hatchLight : hatchDark;
             }
         }

@@ -48,7 +48,7 @@ private slots:
     void offUntilAskedAndKeptForTheNextCapture();
     void copiesTheColourWithC();
     void changesNothingThatIsTaken();
-    void motionRepaintsOnlyTheOldAndNewLoupe();
+    void motionRepaintsOnlyWhatTheLoupeUncovers();
     void staysOnThePointsOutput();
 };
 
@@ -259,7 +259,7 @@ void LoupeTest::changesNothingThatIsTaken()
     QCOMPARE(pictures[1], pictures[0]);
 }
 
-void LoupeTest::motionRepaintsOnlyTheOldAndNewLoupe()
+void LoupeTest::motionRepaintsOnlyWhatTheLoupeUncovers()
 {
     ProgramFixture fixture(QSize(800, 600));
     fixture.start();
@@ -267,13 +267,13 @@ void LoupeTest::motionRepaintsOnlyTheOldAndNewLoupe()
     PaintMeter meter;
     constexpr int motions = 50;
     qint64 area = 0;
-    qint64 loupeArea = 0;
+    QSize loupe;
     QVERIFY(fixture.capture([&] {
         WindowMouse pointer(forms::contentWidgetOf(p.overlay.pic));
         fixture.key(Qt::Key_Z);
         pointer.move(QPoint(300, 200));
         QCoreApplication::processEvents();
-        loupeArea = qint64(loupePlace(p).width()) * loupePlace(p).height();
+        loupe = loupePlace(p).size();
         QWidget *picture = forms::contentWidgetOf(p.overlay.pic);
         picture->installEventFilter(&meter);
         for (int i = 1; i <= motions; ++i) {
@@ -284,8 +284,10 @@ void LoupeTest::motionRepaintsOnlyTheOldAndNewLoupe()
         area = meter.area;
         fixture.key(Qt::Key_Escape);
     }));
-    // The picture beneath repaints only where the loupe was and no longer is.
-    QVERIFY2(area > 0 && area / motions <= 2 * loupeArea, qPrintable(QString::number(area)));
+    // The picture beneath repaints only where the loupe was and no longer is: with each motion
+    // one pixel down and to the right, a strip one pixel wide along two of its sides.
+    QVERIFY2(area > 0 && area / motions <= loupe.width() + loupe.height(),
+        qPrintable(QString::number(area)));
 }
 
 void LoupeTest::staysOnThePointsOutput()
