@@ -6,9 +6,11 @@
 //
 // It runs the whole program on Qt's offscreen platform with a screen of 3840 x 2160 pixels and a
 // generated desktop of that size: Start, the overlay's modal loop, and inside it a new frame
-// drawn across the screen, that frame carried around, and its corner handle 2 dragged. After
-// every motion the pending events are processed, so that each motion's repaint really happens
-// before the next one. For comparison it also repaints the whole picture once.
+// drawn across the screen, that frame carried around, and its corner handle 2 dragged; then, with
+// the loupe on (key Z), the pointer passing over the picture with no button held, which moves the
+// loupe alone, and the new frame drawn again. After every motion the pending events are
+// processed, so that each motion's repaint really happens before the next one. For comparison it
+// also repaints the whole picture once.
 // Build with -DCMAKE_BUILD_TYPE=Release for figures that mean anything.
 
 #include "app/Program.h"
@@ -63,7 +65,8 @@ double triangle(int step, int period)
 }
 
 // Sends `motions` moves to `target` at the places `at` gives (in the target's coordinates),
-// each followed by the processing of what it caused, and then the release.
+// each followed by the processing of what it caused, and then the release of `button` (none for
+// Qt::NoButton).
 Figures replay(QWidget *target, PaintMeter &meter, int motions,
     const std::function<QPoint(int)> &at, Qt::MouseButton button)
 {
@@ -83,6 +86,8 @@ Figures replay(QWidget *target, PaintMeter &meter, int motions,
     figures.area = meter.area;
     figures.paints = meter.paints;
     meter.reset();
+    if (button == Qt::NoButton)
+        return figures;
     clock.start();
     QTest::mouseRelease(target, button, Qt::NoModifier, at(motions));
     QCoreApplication::processEvents();
@@ -138,6 +143,8 @@ int main(int argc, char **argv)
     Figures draw;
     Figures move;
     Figures handle;
+    Figures hoverLoupe;
+    Figures drawLoupe;
     qint64 wholeNs = 0;
     qint64 wholeArea = 0;
     QSize shownSize;
@@ -206,8 +213,28 @@ int main(int argc, char **argv)
             },
             Qt::LeftButton);
 
+        // The loupe on: first the pointer alone across the screen and back, then the new frame
+        // drawn as above.
+        QWindow *window = forms::widgetOf(overlay)->windowHandle();
+        QTest::keyClick(window, Qt::Key_Z);
+        hoverLoupe = replay(
+            pic, meter, motions,
+            [motions](int i) {
+                const double out = triangle(i, std::max(2, motions / 2));
+                return QPoint(300 + int(out * 3200), 250 + int(out * 1700));
+            },
+            Qt::NoButton);
+        QTest::mousePress(pic, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+        drawLoupe = replay(
+            pic, meter, motions,
+            [motions](int i) {
+                const double out = triangle(i, std::max(2, motions / 2));
+                return QPoint(201 + int(out * 3400), 151 + int(out * 1850));
+            },
+            Qt::LeftButton);
+
         pic->removeEventFilter(&meter);
-        QTest::keyClick(forms::widgetOf(overlay)->windowHandle(), Qt::Key_Return);
+        QTest::keyClick(window, Qt::Key_Return);
     });
     poll.start();
     program.capture.cmdStart_Click();
@@ -228,6 +255,8 @@ int main(int argc, char **argv)
     print("draw a frame", draw);
     print("move the frame", move);
     print("drag handle 2", handle);
+    print("hover, loupe on", hoverLoupe);
+    print("draw, loupe on", drawLoupe);
     std::printf("\nbuild type       %s\n", KESTROVA_BENCH_BUILD_TYPE);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "forms/Screen.h"
 #include "overlay/frmFullScr.h"
 #include "platform/screen/Desktop.h"
+#include "platform/windowsystem/WindowPlaces.h"
 
 using namespace platform;
 
@@ -38,6 +39,9 @@ bool GrabDesktop(frmFullScr &overlay)
     SizeDesktopPicture(overlay, width, height);
     const bool copied = BitBlt(picture, 0, 0, width, height, screen, 0, 0, SRCCOPY);
     ReleaseDC(desktop, screen);
+    // The windows as they stood when the picture was taken, for picking one on the overlay.
+    if (copied)
+        overlay.setDesktopWindows(WindowPlaces::take());
     return copied;
 }
 

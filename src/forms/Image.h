@@ -21,12 +21,17 @@ public:
     void setPicture(const QImage &picture);
     bool stretch() const { return m_stretch; }
     void setStretch(bool stretch);
+    // Lets every press, motion and release through to what lies beneath, as labels do: for an
+    // image that only shows something over the control the user works on.
+    void setPassesMouse(bool passes);
 
 signals:
     void doubleClicked();
 
 private:
     friend class ImageWidget;
+
+    void coverChanged();
 
     ImageWidget *m_view = nullptr;
     QImage m_picture;

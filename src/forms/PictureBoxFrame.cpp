@@ -12,6 +12,8 @@ PictureBoxFrame::PictureBoxFrame(PictureBox &box, QWidget *parent)
     , m_box(box)
 {
     setAutoFillBackground(false);
+    // Motions without a button are handed on to what lies beneath (see mouseMoveEvent).
+    setMouseTracking(true);
 }
 
 void PictureBoxFrame::paintEvent(QPaintEvent *)
@@ -55,6 +57,16 @@ void PictureBoxFrame::mouseReleaseEvent(QMouseEvent *event) { event->accept(); }
 // The second press of a quick pair is a press like the first.
 void PictureBoxFrame::mouseDoubleClickEvent(QMouseEvent *event) { mousePressEvent(event); }
 
-void PictureBoxFrame::mouseMoveEvent(QMouseEvent *event) { event->accept(); }
+void PictureBoxFrame::mouseMoveEvent(QMouseEvent *event)
+{
+    // The pointer passing over the border line is over the control beneath it as far as that
+    // control is concerned: the motion goes on to it, so that what follows the pointer there
+    // does not stop at the line. A motion while a press on the line holds the pointer stays here.
+    if (event->buttons() == Qt::NoButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
 
 } // namespace forms

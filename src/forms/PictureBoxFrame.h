@@ -7,8 +7,9 @@ namespace forms {
 class PictureBox;
 
 // The outer widget of a picture box: its border line. The border is not part of the box's client
-// area, so the box reports no mouse event there; presses on it are taken and dropped, so that
-// they never reach the control underneath either.
+// area, so the box reports no mouse event there; presses on it, and the motions and release that
+// follow them, are taken and dropped, so that they never reach the control underneath either.
+// The pointer merely passing over it moves over the control underneath.
 class PictureBoxFrame : public QWidget
 {
     Q_OBJECT

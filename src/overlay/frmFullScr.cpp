@@ -111,6 +111,12 @@ frmFullScr::frmFullScr(Snap &snap, frmSnap &main)
     connect(&pic, &forms::PictureBox::mouseDown, this, &frmFullScr::pic_MouseDown);
     connect(&pic, &forms::PictureBox::mouseMove, this, &frmFullScr::pic_MouseMove);
     connect(&pic, &forms::PictureBox::mouseUp, this, &frmFullScr::pic_MouseUp);
+    m_aids = std::make_unique<overlay::MarkingAids>(*this, m_snap);
+}
+
+void frmFullScr::setDesktopWindows(const std::optional<QList<QRect>> &windows)
+{
+    m_aids->setWindows(windows);
 }
 
 void frmFullScr::CompactSizeGuard()
@@ -161,6 +167,7 @@ void frmFullScr::Form_Activate()
     shpBox.setBorderWidth(1);
     setMousePointer(MousePointer::Cross);
     Screen::setMousePointer(MousePointer::Default);
+    m_aids->activated();
 }
 
 void frmFullScr::Form_Deactivate() { endUnreleasedGesture(); }
@@ -183,13 +190,19 @@ void frmFullScr::PlaceFrame()
     lblSize.setTop(place.readout.y());
     lblSize.setLeft(place.readout.x());
     lblSize.setCaption(place.caption);
+    if (m_aids)
+        m_aids->framePlaced();
 }
 
 void frmFullScr::Form_KeyDown(int &KeyCode, int Shift)
 {
+    // The marking aids' keys come first; none of them is one of the keys below.
+    if (m_aids->keyDown(KeyCode, Shift))
+        return;
     if (overlay::KeyMove::isMoveKey(KeyCode)) {
         overlay::KeyMove::apply(KeyCode, Shift, CurNode, m_snap);
         PlaceFrame();
+        m_aids->cornerMoved();
     } else if (KeyCode == forms::KeyCode::F1) {
         // The box takes the mouse: a button released while it is up never reaches the overlay.
         endUnreleasedGesture();
@@ -199,6 +212,8 @@ void frmFullScr::Form_KeyDown(int &KeyCode, int Shift)
 
 void frmFullScr::Form_KeyPress(int &KeyAscii)
 {
+    if (m_aids->keyPress(KeyAscii))
+        return;
     if (KeyAscii == forms::KeyCode::Escape) {
         endGestureWhereShown();
         leave(Snap::False);
@@ -223,6 +238,7 @@ void frmFullScr::Form_QueryUnload(int &Cancel, forms::UnloadMode mode)
 
 void frmFullScr::leave(std::int16_t accepted)
 {
+    m_aids->leaving();
     m_snap.CaptureAccepted = accepted;
     hide();
     m_main.setWindowState(forms::WindowState::Normal);
@@ -238,9 +254,11 @@ void frmFullScr::Node_LostFocus(int Index) { Node[Index].setBackColor(handleBlue
 
 void frmFullScr::pic_MouseDown(int Button, int Shift, float X, float Y)
 {
-    // Every button marks alike, and the modifier keys change nothing.
-    Q_UNUSED(Button);
+    // Every button marks alike, and the modifier keys change nothing; only the window pick
+    // tells the buttons apart.
     Q_UNUSED(Shift);
+    if (m_aids->pressAt(Button, X, Y))
+        return;
     m_pointerX = X;
     m_pointerY = Y;
     shpBox.setBorderStyle(forms::Shape::Border::Dot);
@@ -269,7 +287,8 @@ void frmFullScr::pic_MouseMove(int Button, int Shift, float X, float Y)
     Q_UNUSED(Shift);
     m_pointerX = X;
     m_pointerY = Y;
-    // No hover effect: without a press the pointer only passes over the picture.
+    m_aids->pointerAt(X, Y);
+    // No hover effect but the aids': without a press the pointer only passes over the picture.
     if (!DrawingBox && !MovingBox)
         return;
     forms::Geometry frame { shpBox.left(), shpBox.top(), shpBox.width(), shpBox.height() };
@@ -307,10 +326,9 @@ void frmFullScr::pic_MouseUp(int Button, int Shift, float X, float Y)
 
 void frmFullScr::Node_MouseDown(int Index, int Button, int Shift, float X, float Y)
 {
-    Q_UNUSED(Index);
     Q_UNUSED(Shift);
-    Q_UNUSED(X);
-    Q_UNUSED(Y);
+    if (m_aids->pressAt(Button, pointerOnPictureX(Index, X), pointerOnPictureY(Index, Y)))
+        return;
     // Only the left button drags a corner; the press has already made this handle the current
     // one.
     if (Button != leftButton)
@@ -322,6 +340,7 @@ void frmFullScr::Node_MouseDown(int Index, int Button, int Shift, float X, float
 void frmFullScr::Node_MouseMove(int Index, int Button, int Shift, float X, float Y)
 {
     Q_UNUSED(Shift);
+    m_aids->pointerAt(pointerOnPictureX(Index, X), pointerOnPictureY(Index, Y));
     // While another button is held together with the left one the corner stays; it follows
     // again once the left button is held alone.
     if (!NodeHeld || Button != leftButton)
@@ -346,6 +365,19 @@ void frmFullScr::Node_MouseUp(int Index, int Button, int Shift, float X, float Y
         return;
     PlaceFrame();
     NodeHeld = false;
+}
+
+float frmFullScr::pointerOnPictureX(int Index, float X) const
+{
+    // A handle's positions start inside its border.
+    const forms::PictureBox &node = Node[Index];
+    return static_cast<float>(node.left() + node.borderPixels() + X);
+}
+
+float frmFullScr::pointerOnPictureY(int Index, float Y) const
+{
+    const forms::PictureBox &node = Node[Index];
+    return static_cast<float>(node.top() + node.borderPixels() + Y);
 }
 
 void frmFullScr::finishDrawing(float X, float Y)

@@ -5,10 +5,15 @@
 #include "forms/Label.h"
 #include "forms/PictureBox.h"
 #include "forms/Shape.h"
+#include "overlay/MarkingAids.h"
 
+#include <QList>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 class frmSnap;
 struct Snap;
@@ -26,6 +31,11 @@ public:
 
     // Makes the frame, the handles and the readout agree with the selection.
     void PlaceFrame();
+
+    // The windows that were on the screen when the desktop was frozen, topmost first, for
+    // picking one; nothing where the desktop gives no window places.
+    void setDesktopWindows(const std::optional<QList<QRect>> &windows);
+    const overlay::MarkingAids &aids() const { return *m_aids; }
 
     forms::PictureBox pic;
     forms::ControlArray<forms::PictureBox> Node;
@@ -64,6 +74,10 @@ private:
     void Node_MouseMove(int Index, int Button, int Shift, float X, float Y);
     void Node_MouseUp(int Index, int Button, int Shift, float X, float Y);
 
+    // Where a pointer position inside handle `Index` lies on the picture.
+    float pointerOnPictureX(int Index, float X) const;
+    float pointerOnPictureY(int Index, float Y) const;
+
     void finishDrawing(float X, float Y);
     void finishMoving(double dx, double dy);
     // A gesture whose release will never reach the overlay - a box came up over it, or another
@@ -80,4 +94,6 @@ private:
 
     Snap &m_snap;
     frmSnap &m_main;
+    // Made after the handles, so that what the aids show stands above them.
+    std::unique_ptr<overlay::MarkingAids> m_aids;
 };

@@ -52,6 +52,18 @@ void Clipboard::setPicture(const QImage &picture)
     heldPicture() = picture;
 }
 
+void Clipboard::setText(const QString &text)
+{
+    QClipboard *clipboard = systemClipboard();
+    if (!clipboard)
+        return;
+    auto *data = new QMimeData;
+    data->setText(text);
+    clipboard->setMimeData(data);
+    // The picture has gone from the clipboard: the end of the program must not bring it back.
+    heldPicture() = QImage();
+}
+
 bool Clipboard::holdsPicture()
 {
     QClipboard *clipboard = systemClipboard();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 
 namespace platform {
 
-// The system clipboard as the program uses it: cleared, then one picture and nothing else.
+// The system clipboard as the program uses it: cleared, then one picture and nothing else; or
+// one short text, such as a colour the overlay's loupe shows.
 class Clipboard
 {
 public:
@@ -12,6 +14,9 @@ public:
     static void clear();
     // Puts `picture` on the clipboard as an image, offered in the image formats only.
     static void setPicture(const QImage &picture);
+    // Puts `text` on the clipboard as plain text and nothing else. It replaces the picture, which
+    // then no longer outlives the program.
+    static void setText(const QString &text);
 
     // Whether the clipboard still holds the picture this program put there.
     static bool holdsPicture();

@@ -230,6 +230,33 @@ QRect XTool::windowGeometry(WindowId window)
     return QRect(*x, *y, *width, *height);
 }
 
+QRect XTool::frameGeometry(WindowId window)
+{
+    const QRect client = windowGeometry(window);
+    QByteArray output;
+    if (client.isNull()
+        || !runChecked(QStringLiteral("xprop"),
+            { QStringLiteral("-id"), hexId(window), QStringLiteral("-notype"),
+                QStringLiteral("_NET_FRAME_EXTENTS") },
+            &output))
+        return {};
+    // "_NET_FRAME_EXTENTS = 1, 1, 21, 5": left, right, top and bottom.
+    const QRegularExpression pattern(
+        QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
+    const auto match = pattern.match(QString::fromUtf8(output));
+    if (!match.hasMatch())
+        return client;
+    return client.adjusted(-match.captured(1).toInt(), -match.captured(3).toInt(),
+        match.captured(2).toInt(), match.captured(4).toInt());
+}
+
+bool XTool::moveWindow(WindowId window, QPoint topLeft)
+{
+    return runChecked(QStringLiteral("xdotool"),
+        { QStringLiteral("windowmove"), hexId(window), QString::number(topLeft.x()),
+            QString::number(topLeft.y()) });
+}
+
 std::optional<XTool::WindowId> XTool::activeWindow()
 {
     QByteArray output;

@@ -72,6 +72,12 @@ public:
     bool waitForNoWindow(const QString &nameRegex, int timeoutMs = defaultTimeoutMs);
     // The client area on the screen, without the window manager's frame.
     QRect windowGeometry(WindowId window);
+    // The window with the window manager's frame around it, from the frame's extents that the
+    // window manager sets on the window (_NET_FRAME_EXTENTS); the client area where it sets none.
+    QRect frameGeometry(WindowId window);
+    // Asks for the window to be moved to `topLeft`; the window manager places it there as it
+    // sees fit, and some time later.
+    bool moveWindow(WindowId window, QPoint topLeft);
     std::optional<WindowId> activeWindow();
     bool activate(WindowId window);
     // Asks the window manager to close the window (_NET_CLOSE_WINDOW through wmctrl), which

@@ -1,7 +1,7 @@
 #include "SequenceRunner.h"
 
-#include "OverlayState.h"
 #include "ProgramFixture.h"
+#include "ShownAgreement.h"
 #include "WindowMouse.h"
 #include "forms/TestingWidgets.h"
 
@@ -20,14 +20,6 @@
 #include <cstdlib>
 
 namespace {
-
-const QColor green(0, 255, 0);
-const QColor blue(0, 0, 255);
-
-QRgb inverted(QRgb colour)
-{
-    return qRgb(255 - qRed(colour), 255 - qGreen(colour), 255 - qBlue(colour));
-}
 
 QString pointText(QPoint at) { return QStringLiteral("(%1,%2)").arg(at.x()).arg(at.y()); }
 
@@ -53,9 +45,10 @@ template <typename Condition> void waitUntil(Condition done)
 
 } // namespace
 
-SequenceRunner::SequenceRunner(ProgramFixture &fixture, std::uint32_t seed)
+SequenceRunner::SequenceRunner(ProgramFixture &fixture, std::uint32_t seed, Keys keys)
     : m_fixture(fixture)
     , m_seed(seed)
+    , m_keys(keys)
     , m_random(seed)
 {
     // The help box takes the mouse: a button let go while it is up may never reach the overlay.
@@ -265,14 +258,53 @@ void SequenceRunner::release()
 
 void SequenceRunner::key()
 {
-    static const Qt::Key keys[] = { Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home,
-        Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Tab, Qt::Key_F1, Qt::Key_A };
-    const Qt::Key pressed = keys[below(std::size(keys))];
+    static const QList<Qt::Key> overlayKeys { Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End,
+        Qt::Key_Home, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Tab,
+        Qt::Key_F1, Qt::Key_A };
+    static const QList<Qt::Key> idleAidKeys = overlayKeys
+        + QList<Qt::Key> { Qt::Key_C, Qt::Key_X, Qt::Key_Asterisk, Qt::Key_Backspace };
+    // Digits come often enough for sizes of several of them to be typed.
+    static const QList<Qt::Key> aidKeys = idleAidKeys
+        + QList<Qt::Key> { Qt::Key_Z, Qt::Key_W, Qt::Key_0, Qt::Key_1, Qt::Key_2, Qt::Key_3,
+              Qt::Key_5, Qt::Key_8, Qt::Key_9, Qt::Key_X, Qt::Key_1, Qt::Key_4 };
+    if (m_keys == Keys::Aids && chance(4)) {
+        typeSize();
+        return;
+    }
+    const QList<Qt::Key> &keys = m_keys == Keys::Overlay
+        ? overlayKeys
+        : (m_keys == Keys::IdleAids ? idleAidKeys : aidKeys);
+    const Qt::Key pressed = keys[below(std::uint32_t(keys.size()))];
     const Qt::KeyboardModifiers held = modifiers();
     note(QStringLiteral("key %1 with modifiers %2")
              .arg(QKeySequence(pressed).toString())
              .arg(int(held)));
     m_fixture.key(pressed, held);
+}
+
+void SequenceRunner::typeSize()
+{
+    // A whole size typed at once, as a user types one: up to four digits, "x" or "*", up to
+    // four digits, now and then with a Backspace among them.
+    QString typed;
+    const auto digits = [this, &typed] {
+        const int count = 1 + int(below(4));
+        for (int i = 0; i < count; ++i) {
+            const int digit = int(below(10));
+            typed += QString::number(digit);
+            m_fixture.key(Qt::Key(Qt::Key_0 + digit));
+            if (chance(8)) {
+                typed += QLatin1Char('<');
+                m_fixture.key(Qt::Key_Backspace);
+            }
+        }
+    };
+    digits();
+    const bool star = chance(3);
+    typed += star ? QLatin1Char('*') : QLatin1Char('x');
+    m_fixture.key(star ? Qt::Key_Asterisk : Qt::Key_X);
+    digits();
+    note(QStringLiteral("typed %1").arg(typed));
 }
 
 void SequenceRunner::anotherWindow()
@@ -324,72 +356,10 @@ void SequenceRunner::leave()
 
 bool SequenceRunner::check(const QString &when)
 {
-    const QString wrong = disagreement();
+    const QString wrong = ShownAgreement::disagreement(*m_fixture.program, m_fixture.desktop);
     if (!wrong.isEmpty())
         fail(when + QStringLiteral(": ") + wrong);
     return wrong.isEmpty();
-}
-
-QString SequenceRunner::disagreement() const
-{
-    const Program &p = *m_fixture.program;
-    const frmFullScr &o = p.overlay;
-    const QString state = OverlayState::settled(p);
-    if (!state.isEmpty())
-        return state;
-    const int width = std::abs(p.snap.SelX2 - p.snap.SelX1) + 1;
-    const int height = std::abs(p.snap.SelY2 - p.snap.SelY1) + 1;
-    if (p.snap.SelWidth != width || p.snap.SelHeight != height)
-        return QStringLiteral("the size to take is %1 x %2, the corners span %3 x %4")
-            .arg(p.snap.SelWidth)
-            .arg(p.snap.SelHeight)
-            .arg(width)
-            .arg(height);
-    const QString caption = forms::numberText(width) + QStringLiteral(" x")
-        + forms::numberText(height) + QStringLiteral(" ");
-    if (o.lblSize.caption() != caption)
-        return QStringLiteral("the readout says \"%1\"").arg(o.lblSize.caption());
-    // Exactly the handle with the focus is green, and that one is the current handle.
-    for (int index = 0; index < 4; ++index) {
-        const bool focused = o.activeControl() == &o.Node[index];
-        if (o.Node[index].backColor() != (focused ? green : blue))
-            return QStringLiteral("handle %1 has the wrong colour").arg(index);
-        if (focused && o.CurNode != index)
-            return QStringLiteral("handle %1 has the focus, the current one is %2")
-                .arg(index)
-                .arg(o.CurNode);
-    }
-    // The outline painted on the picture is the solid ring of the region to take, wherever no
-    // handle or readout lies over it; every other pixel shows the desktop.
-    const QRect region(p.snap.SelX1, p.snap.SelY1, width, height);
-    const QImage shown
-        = forms::contentWidgetOf(o.pic)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QList<QRect> covered { forms::widgetOf(o.lblSize)->geometry() };
-    for (int index = 0; index < 4; ++index)
-        covered << forms::widgetOf(o.Node[index])->geometry();
-    const QImage &desktop = m_fixture.desktop;
-    const int columns = std::min(shown.width(), desktop.width());
-    const int rows = std::min(shown.height(), desktop.height());
-    for (int y = 0; y < rows; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
-        for (int x = 0; x < columns; ++x) {
-            const QPoint at(x, y);
-            if (std::any_of(covered.begin(), covered.end(),
-                    [at](const QRect &r) { return r.contains(at); }))
-                continue;
-            const bool onRing = region.contains(at)
-                && (x == region.left() || x == region.right() || y == region.top()
-                    || y == region.bottom());
-            const QRgb under = desktop.pixel(x, y) | 0xff000000u;
-            const QRgb expected = onRing ? inverted(under) : under;
-            if ((line[x] | 0xff000000u) != expected)
-                return QStringLiteral("the picture at %1 is not what the frame %2 %3 x %4 shows")
-                    .arg(pointText(at), pointText(region.topLeft()))
-                    .arg(width)
-                    .arg(height);
-        }
-    }
-    return QString();
 }
 
 QString SequenceRunner::pictureDisagreement() const

@@ -24,11 +24,18 @@ class WindowMouse;
 // in the middle of a gesture, and ENTER must take exactly the pixels inside the frame that was
 // on the screen at that moment.
 //
+// The keys are the overlay's own, or those together with the marking aids' keys: either only the
+// ones that do nothing while the aids are off (C, "x", "*", Backspace), or all of them (Z, W, C,
+// digits, "x", "*", Backspace), so that the loupe, the window pick and the typing come and go
+// among everything else.
+//
 // The same seed gives the same sequences, so a failure can be replayed.
 class SequenceRunner
 {
 public:
-    SequenceRunner(ProgramFixture &fixture, std::uint32_t seed);
+    enum class Keys { Overlay, IdleAids, Aids };
+
+    SequenceRunner(ProgramFixture &fixture, std::uint32_t seed, Keys keys = Keys::Overlay);
     ~SequenceRunner();
     SequenceRunner(const SequenceRunner &) = delete;
     SequenceRunner &operator=(const SequenceRunner &) = delete;
@@ -53,19 +60,20 @@ private:
     void move();
     void release();
     void key();
+    void typeSize();
     void anotherWindow();
     void releaseAll();
     // ENTER or ESC, the frame on the screen at that moment noted for the check afterwards.
     void leave();
 
     bool check(const QString &when);
-    QString disagreement() const;
     QString pictureDisagreement() const;
     void fail(const QString &what);
     void note(const QString &stepText);
 
     ProgramFixture &m_fixture;
     std::uint32_t m_seed;
+    Keys m_keys;
     std::mt19937 m_random;
     std::unique_ptr<WindowMouse> m_mouse;
     QPoint m_last;
