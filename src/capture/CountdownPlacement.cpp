@@ -25,13 +25,8 @@ QRect CountdownPlacement::captionBox(
                 return box;
         }
     }
-    const QRect home = outputAt(region.center(), outputs);
-    for (const QRect &box : beside) {
-        const QRect slid = keptOn(box, home);
-        if (!slid.intersects(marked))
-            return slid;
-    }
-    return keptOn(QRect(region.topLeft() + QPoint(gap, gap), caption), home);
+    const QPoint corner = region.topLeft() + QPoint(gap, gap);
+    return keptOn(QRect(corner, caption), outputAt(corner, outputs));
 }
 
 QRect CountdownPlacement::outputAt(QPoint point, const QList<QRect> &outputs)

@@ -5,20 +5,18 @@
 #include <QSize>
 
 // Where the countdown's caption stands: beside the marked region, outside its outline, wholly on
-// one output, so that it covers nothing of what is to be taken and nothing that the user may
-// need to reach. The first side with room wins, in this order: right of the region (level with
-// its top), left of it, below it, above it. Where no side has room on an output as it is, the
-// caption slides along a side onto the output the region lies on; only where even that would
-// touch the outline (the region fills that output) does it stand inside the region's top-left
-// corner, where it is gone again before the region is read.
+// one output, so that it covers nothing of what is to be taken. The first side with room wins,
+// in this order: right of the region (level with its top), left of it, below it, above it. Only
+// where no side has room (the region fills its output) does it stand inside the region's
+// top-left corner, on the output there, where it is gone again before the region is read.
 class CountdownPlacement
 {
 public:
     // Between the outline and the caption.
     static constexpr int gap = 4;
 
-    // `region` and `outputs` in pixels of the desktop; `outlineWidth` is the outline's width
-    // just outside the region.
+    // `region` (on the desktop) and `outputs` in pixels of the desktop; `outlineWidth` is the
+    // outline's width just outside the region.
     static QRect captionBox(
         const QRect &region, QSize caption, int outlineWidth, const QList<QRect> &outputs);
 

@@ -2,6 +2,7 @@
 
 #include "forms/Colors.h"
 #include "forms/MarkerWindowFlags.h"
+#include "platform/windowsystem/WindowSystem.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -29,6 +30,8 @@ MarkerCaption::MarkerCaption()
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setFont(captionFont());
+    // Close beside the region, a shadow would fall on it.
+    platform::castNoShadow(std::uintptr_t(winId()));
 }
 
 QFont MarkerCaption::captionFont()

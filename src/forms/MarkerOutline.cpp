@@ -1,6 +1,7 @@
 #include "forms/MarkerOutline.h"
 
 #include "forms/MarkerWindowFlags.h"
+#include "platform/windowsystem/WindowSystem.h"
 
 #include <QPainter>
 #include <QRegion>
@@ -13,6 +14,8 @@ MarkerOutline::MarkerOutline()
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    // The region inside the ring is to be seen as it is, not in the ring's shadow.
+    platform::castNoShadow(std::uintptr_t(winId()));
 }
 
 void MarkerOutline::placeAround(const QRect &region)
