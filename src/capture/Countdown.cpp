@@ -67,6 +67,9 @@ void Countdown::show(const QRect &region, int seconds)
 
 void Countdown::waitUntilGone()
 {
+    // Where the marker could not be shown there is nothing to wait for.
+    if (!m_marker->isShown())
+        return;
     // What the screen shows round the marker is read before it goes, so that the wait can tell
     // when the screen no longer shows it, also where a compositor fades it out or gives it a
     // shadow over the region.

@@ -11,7 +11,9 @@ class DesktopMarker;
 // The countdown between marking a region and taking it from the live screen: the region's
 // outline and the seconds left beside it on the desktop while the user works with the windows
 // below (opens a menu, say), then both gone from the screen before the region is read. A press
-// on the seconds cancels it.
+// on the seconds cancels it. Where the window system cannot show them where they belong (Qt's
+// Wayland platform), the countdown runs all the same, with nothing shown, and cannot be
+// cancelled.
 class Countdown
 {
 public:

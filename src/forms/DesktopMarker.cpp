@@ -3,6 +3,7 @@
 #include "forms/MarkerCaption.h"
 #include "forms/MarkerOutline.h"
 #include "forms/TestingWidgets.h"
+#include "platform/windowsystem/WindowSystem.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -30,7 +31,10 @@ namespace {
 } // namespace
 
 DesktopMarker::DesktopMarker()
-    : m_outline(std::make_unique<MarkerOutline>())
+    : m_outline { std::make_unique<MarkerOutline>(MarkerOutline::Side::Top),
+        std::make_unique<MarkerOutline>(MarkerOutline::Side::Bottom),
+        std::make_unique<MarkerOutline>(MarkerOutline::Side::Left),
+        std::make_unique<MarkerOutline>(MarkerOutline::Side::Right) }
     , m_caption(std::make_unique<MarkerCaption>())
 {
     connect(m_caption.get(), &MarkerCaption::pressed, this, &DesktopMarker::captionPressed);
@@ -57,15 +61,21 @@ QList<QRect> DesktopMarker::outputs()
 
 QSize DesktopMarker::captionSize(const QString &caption) { return MarkerCaption::sizeFor(caption); }
 
+bool DesktopMarker::canShow() { return platform::windowsStandWherePut(); }
+
 void DesktopMarker::show(const QRect &region, const QRect &captionBox, const QString &caption)
 {
+    if (!canShow())
+        return;
     const QPoint origin = desktopOrigin();
     m_caption->setGeometry(captionBox.translated(origin));
     m_caption->setText(caption);
     // A region with nothing of it on the desktop has no outline to show.
     if (!region.isEmpty()) {
-        m_outline->placeAround(region.translated(origin));
-        m_outline->show();
+        for (const auto &side : m_outline) {
+            side->placeAround(region.translated(origin));
+            side->show();
+        }
     }
     m_caption->show();
     // The caption over the outline, where they meet at the screen's edge.
@@ -77,7 +87,8 @@ void DesktopMarker::setCaption(const QString &caption) { m_caption->setText(capt
 void DesktopMarker::hide()
 {
     m_caption->hide();
-    m_outline->hide();
+    for (const auto &side : m_outline)
+        side->hide();
 }
 
 QString DesktopMarker::caption() const { return m_caption->text(); }
@@ -93,8 +104,10 @@ bool DesktopMarker::isOnScreen() const
 QRect DesktopMarker::frameRectOnScreen() const
 {
     QRect frame = m_caption->geometry();
-    if (m_outline->isVisible())
-        frame = frame.united(m_outline->geometry());
+    for (const auto &side : m_outline) {
+        if (side->isVisible())
+            frame = frame.united(side->geometry());
+    }
     return frame.translated(-desktopOrigin());
 }
 
@@ -110,6 +123,9 @@ std::uintptr_t DesktopMarker::nativeWindow() const
 
 QWidget *TestingWidgets::captionOf(const DesktopMarker &marker) { return marker.m_caption.get(); }
 
-QWidget *TestingWidgets::outlineOf(const DesktopMarker &marker) { return marker.m_outline.get(); }
+QWidget *TestingWidgets::outlineOf(const DesktopMarker &marker, int side)
+{
+    return marker.m_outline.at(side).get();
+}
 
 } // namespace forms

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -37,6 +38,10 @@ public:
     // The size of the caption's box for `caption`.
     static QSize captionSize(const QString &caption);
 
+    // Whether the window system lets the marker stand where it belongs (see
+    // platform::windowsStandWherePut()); where it does not, show() shows nothing.
+    static bool canShow();
+
     void show(const QRect &region, const QRect &captionBox, const QString &caption);
     void setCaption(const QString &caption);
     void hide();
@@ -60,7 +65,7 @@ private:
     // Where the desktop's top-left corner lies among Qt's screen coordinates.
     static QPoint desktopOrigin();
 
-    std::unique_ptr<MarkerOutline> m_outline;
+    std::array<std::unique_ptr<MarkerOutline>, 4> m_outline;
     std::unique_ptr<MarkerCaption> m_caption;
 };
 

@@ -22,7 +22,7 @@ struct TestingWidgets
     static QWidget *contentOf(const Container &container) { return container.contentWidget(); }
     static QScrollBar *of(const ScrollBar &bar) { return bar.m_bar; }
     static QWidget *captionOf(const DesktopMarker &marker);
-    static QWidget *outlineOf(const DesktopMarker &marker);
+    static QWidget *outlineOf(const DesktopMarker &marker, int side);
 };
 
 // The widget that shows a control or a form.
@@ -35,8 +35,11 @@ inline QWidget *contentWidgetOf(const Container &container)
 }
 // The Qt scroll bar of a scroll bar control.
 inline QScrollBar *scrollBarOf(const ScrollBar &bar) { return TestingWidgets::of(bar); }
-// The windows of a desktop marker: the caption and the outline.
+// The windows of a desktop marker: the caption and the outline's sides (top, bottom, left, right).
 inline QWidget *captionOf(const DesktopMarker &marker) { return TestingWidgets::captionOf(marker); }
-inline QWidget *outlineOf(const DesktopMarker &marker) { return TestingWidgets::outlineOf(marker); }
+inline QWidget *outlineOf(const DesktopMarker &marker, int side)
+{
+    return TestingWidgets::outlineOf(marker, side);
+}
 
 } // namespace forms

@@ -203,6 +203,11 @@ void castNoShadow(std::uintptr_t window)
 #endif
 }
 
+bool windowsStandWherePut()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 bool windowManagerIconifies()
 {
     const QString platform = QGuiApplication::platformName();

@@ -133,23 +133,41 @@ void CountdownTest::markerOutlinesTheRegionAndLeavesTheInputToOthers()
         if (looked || !marker.isShown())
             return;
         looked = true;
-        const QWidget *outline = forms::outlineOf(marker);
         const QWidget *caption = forms::captionOf(marker);
         // The outline is a ring two pixels wide just outside the region (38 x 38 at (105, 4)),
-        // and only the ring belongs to its window.
-        QCOMPARE(outline->geometry(), QRect(103, 2, 42, 42));
-        const QRegion ring = QRegion(0, 0, 42, 42).subtracted(QRegion(2, 2, 38, 38));
-        QCOMPARE(outline->mask(), ring);
+        // in four windows, one for each side, none of them over the region.
+        const QRect ring(103, 2, 42, 42);
+        const QRect sides[]
+            = { { 103, 2, 42, 2 }, { 103, 42, 42, 2 }, { 103, 4, 2, 38 }, { 143, 4, 2, 38 } };
+        QRect outline;
+        for (int side = 0; side < 4; ++side) {
+            QCOMPARE(forms::outlineOf(marker, side)->geometry(), sides[side]);
+            outline = outline.united(sides[side]);
+        }
+        QCOMPARE(outline, ring);
+        // Dark outside, light inside.
+        const QImage top = forms::outlineOf(marker, 0)->grab().toImage();
+        QCOMPARE(top.pixel(10, 0), qRgb(0, 0, 0));
+        QCOMPARE(top.pixel(10, 1), qRgb(255, 255, 255));
+        QCOMPARE(top.pixel(0, 1), qRgb(0, 0, 0));
+        const QImage right = forms::outlineOf(marker, 3)->grab().toImage();
+        QCOMPARE(right.pixel(0, 10), qRgb(255, 255, 255));
+        QCOMPARE(right.pixel(1, 10), qRgb(0, 0, 0));
         // The caption stands right of the outline, level with its top, clear of it.
         QCOMPARE(caption->geometry().topLeft(), QPoint(145 + 4, 2));
-        QVERIFY(!caption->geometry().intersects(outline->geometry()));
+        QVERIFY(!caption->geometry().intersects(ring));
         QCOMPARE(marker.clientRectOnScreen(), caption->geometry());
-        QCOMPARE(marker.frameRectOnScreen(), outline->geometry().united(caption->geometry()));
+        QCOMPARE(marker.frameRectOnScreen(), ring.united(caption->geometry()));
         // Every press and key goes through the outline to the windows below; the caption takes
         // a press, never the keyboard; and nothing of the program holds the input any more.
-        QVERIFY(outline->windowFlags().testFlag(Qt::WindowTransparentForInput));
         QVERIFY(!caption->windowFlags().testFlag(Qt::WindowTransparentForInput));
-        for (const QWidget *window : { outline, caption }) {
+        QList<const QWidget *> windows { caption };
+        for (int side = 0; side < 4; ++side) {
+            const QWidget *part = forms::outlineOf(marker, side);
+            QVERIFY(part->windowFlags().testFlag(Qt::WindowTransparentForInput));
+            windows << part;
+        }
+        for (const QWidget *window : windows) {
             QVERIFY(window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
             QVERIFY(window->windowFlags().testFlag(Qt::X11BypassWindowManagerHint));
             QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
