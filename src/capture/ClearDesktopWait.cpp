@@ -59,7 +59,7 @@ ClearDesktopWait::ClearDesktopWait(const Leaving &window)
     settings.compositing = m_watch->compositing();
     settings.settleMs = settings.compositing ? settleCompositedMs : settleDirectMs;
     settings.settleKeptMappedMs = settleKeptMappedMs;
-    settings.mostWaitMs = mostWaitMs;
+    settings.mostWaitMs = window.mostWaitMs;
     const QRect client = window.client.translated(-area.topLeft());
     m_clearance = std::make_unique<DesktopClearance>(std::move(withWindow), client, settings);
     m_trail = std::make_unique<WindowTrail>(area, desktop);

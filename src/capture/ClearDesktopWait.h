@@ -32,13 +32,14 @@ public:
 
     // What the window system shows of a window that is about to leave the screen: whether it
     // is on the screen, its place with its frame and that of its own pixels (in pixels of the
-    // desktop), and its native id.
+    // desktop), and its native id; and how long to wait for it at most.
     struct Leaving
     {
         bool onScreen = false;
         QRect frame;
         QRect client;
         std::uintptr_t window = 0;
+        int mostWaitMs = ClearDesktopWait::mostWaitMs;
     };
 
     explicit ClearDesktopWait(const forms::Form &window);

@@ -14,6 +14,8 @@ using forms::DesktopMarker;
 namespace {
 
 constexpr int secondMs = 1000;
+// The longest wait for the marker to leave the screen.
+constexpr int mostWaitMs = 2000;
 
 } // namespace
 
@@ -71,10 +73,12 @@ void Countdown::waitUntilGone()
     if (!m_marker->isShown())
         return;
     // What the screen shows round the marker is read before it goes, so that the wait can tell
-    // when the screen no longer shows it, also where a compositor fades it out or gives it a
-    // shadow over the region.
-    ClearDesktopWait clear(ClearDesktopWait::Leaving { m_marker->isOnScreen(),
-        m_marker->frameRectOnScreen(), m_marker->clientRectOnScreen(), m_marker->nativeWindow() });
+    // when the screen no longer shows it, also where a compositor fades it out. Nobody waits
+    // for the picture here as one does after Start, so the wait may be longer than there:
+    // picom fades it out over a few hundred milliseconds, longer on a busy machine.
+    ClearDesktopWait clear(
+        ClearDesktopWait::Leaving { m_marker->isOnScreen(), m_marker->frameRectOnScreen(),
+            m_marker->clientRectOnScreen(), m_marker->nativeWindow(), mostWaitMs });
     m_marker->hide();
     // The hiding goes out to the window system before the first look.
     Application::doEvents();
