@@ -152,7 +152,7 @@ void CommandLineCaptureTest::pictureGoesWhereTheOutputSays_data()
 {
     QTest::addColumn<QString>("output");
     QTest::addColumn<QByteArray>("format");
-    // JPEG and WebP are not exact: there the size and the likeness are checked.
+    // JPEG is not exact: there the size and the likeness are checked.
     QTest::addColumn<bool>("exact");
     QTest::newRow("standard output") << "-" << QByteArray("png") << true;
     QTest::newRow("png") << "shot.png" << QByteArray("png") << true;
@@ -165,7 +165,7 @@ void CommandLineCaptureTest::pictureGoesWhereTheOutputSays_data()
     QTest::newRow("tiff") << "shot.tiff" << QByteArray("tiff") << true;
     QTest::newRow("jpg") << "shot.jpg" << QByteArray("jpeg") << false;
     QTest::newRow("jpeg") << "shot.jpeg" << QByteArray("jpeg") << false;
-    QTest::newRow("webp") << "shot.webp" << QByteArray("webp") << false;
+    QTest::newRow("webp, lossless") << "shot.webp" << QByteArray("webp") << true;
     QTest::newRow("a Chinese name in a folder")
         << QString::fromUtf8("图片/截图.png") << QByteArray("png") << true;
 }
