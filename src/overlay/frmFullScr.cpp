@@ -31,11 +31,8 @@ const QColor handleGreen = RGB(0, 255, 0);
 // The mouse handlers' button bit for the left button (2 is the right one, 4 the middle one).
 constexpr int leftButton = 1;
 
-// T, with or without Shift, starts the countdown; with Ctrl or Alt it is left to others.
-bool asksForCountdown(int keyCode, int shift)
-{
-    return keyCode == 'T' && (shift & (forms::ShiftState::Ctrl | forms::ShiftState::Alt)) == 0;
-}
+// T starts the countdown, with any modifier keys, as the marking aids' keys do.
+constexpr int countdownKey = 'T';
 
 forms::Form::Style overlayStyle()
 {
@@ -213,7 +210,7 @@ void frmFullScr::Form_KeyDown(int &KeyCode, int Shift)
         // The box takes the mouse: a button released while it is up never reaches the overlay.
         endUnreleasedGesture();
         forms::MsgBox(HelpText, forms::vbOKOnly);
-    } else if (asksForCountdown(KeyCode, Shift)) {
+    } else if (KeyCode == countdownKey) {
         leaveForCountdown();
     }
 }
@@ -248,6 +245,7 @@ void frmFullScr::leaveForCountdown()
 {
     // What the frame shows at this moment is the region the countdown takes, as with ENTER.
     endGestureWhereShown();
+    m_aids->leaving();
     m_snap.CaptureAccepted = Snap::False;
     m_snap.CountdownAsked = true;
     // The overlay goes at once, and the main window stays away: the region is taken from the

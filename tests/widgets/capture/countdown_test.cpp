@@ -57,8 +57,8 @@ private slots:
     void regionIsTakenLiveAfterTheCountdown();
     void markerOutlinesTheRegionAndLeavesTheInputToOthers();
     void pressOnTheCountdownTakesNothing();
-    void countdownKeyIsTWithoutCtrlOrAlt_data();
-    void countdownKeyIsTWithoutCtrlOrAlt();
+    void countdownKeyIsT_data();
+    void countdownKeyIsT();
     void desktopUnreadableAfterTheCountdownIsReported();
     void startRegionIsTheFirstFrame_data();
     void startRegionIsTheFirstFrame();
@@ -222,18 +222,21 @@ void CountdownTest::pressOnTheCountdownTakesNothing()
     QCOMPARE(pictureOf(p), fixture.desktop.copy(5, 4, 38, 38));
 }
 
-void CountdownTest::countdownKeyIsTWithoutCtrlOrAlt_data()
+void CountdownTest::countdownKeyIsT_data()
 {
+    QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("countsDown");
-    QTest::newRow("T") << int(Qt::NoModifier) << true;
-    QTest::newRow("Shift+T") << int(Qt::ShiftModifier) << true;
-    QTest::newRow("Ctrl+T") << int(Qt::ControlModifier) << false;
-    QTest::newRow("Alt+T") << int(Qt::AltModifier) << false;
+    QTest::newRow("T") << int(Qt::Key_T) << int(Qt::NoModifier) << true;
+    QTest::newRow("Shift+T") << int(Qt::Key_T) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("Ctrl+Alt+T") << int(Qt::Key_T) << int(Qt::ControlModifier | Qt::AltModifier)
+                                << true;
+    QTest::newRow("R") << int(Qt::Key_R) << int(Qt::NoModifier) << false;
 }
 
-void CountdownTest::countdownKeyIsTWithoutCtrlOrAlt()
+void CountdownTest::countdownKeyIsT()
 {
+    QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(bool, countsDown);
     ProgramFixture fixture;
@@ -244,7 +247,7 @@ void CountdownTest::countdownKeyIsTWithoutCtrlOrAlt()
     Watch watch([&] { counted = counted || p.capture.countdown().marker().isShown(); });
     bool stillShown = false;
     QVERIFY(fixture.capture([&] {
-        fixture.key(Qt::Key_T, Qt::KeyboardModifiers(modifiers));
+        fixture.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         stillShown = p.overlay.isVisible();
         if (stillShown)
             fixture.key(Qt::Key_Return);
