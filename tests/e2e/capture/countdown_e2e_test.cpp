@@ -26,8 +26,15 @@ QString screenshotName(const QString &what)
         + (compositor.isEmpty() ? qEnvironmentVariable("KESTROVA_WM") : compositor);
 }
 
-// Waits until the screen shows the outline round `region`: a dark line outside a light one.
-bool outlineShown(XTool &x, const QRect &region, QImage &shot)
+// Inside the seconds' box, right of the outline round `region` and level with its top.
+QPoint inCaption(const QRect &region)
+{
+    return QPoint(region.right() + 2 + 1 + 4 + 1, region.top() - 1);
+}
+
+// Waits until the screen shows the outline round `region` (a dark line outside a light one) and
+// the seconds beside it: each is a window of its own, and they need not come in one frame.
+bool markerShown(XTool &x, const QRect &region, QImage &shot)
 {
     QElapsedTimer clock;
     clock.start();
@@ -35,7 +42,8 @@ bool outlineShown(XTool &x, const QRect &region, QImage &shot)
         shot = x.screenshot();
         const QPoint middle(region.center().x(), region.top());
         if (!shot.isNull() && shot.pixel(middle - QPoint(0, 2)) == qRgb(0, 0, 0)
-            && shot.pixel(middle - QPoint(0, 1)) == qRgb(255, 255, 255))
+            && shot.pixel(middle - QPoint(0, 1)) == qRgb(255, 255, 255)
+            && shot.pixel(inCaption(region)) == captionBack)
             return true;
         QTest::qWait(20);
     }
@@ -87,13 +95,12 @@ void CountdownE2eTest::liveScreenIsTakenAfterTheCountdown()
     // The overlay goes at once; the live desktop shows the outline just outside the region and
     // the seconds right of it, and inside the region the desktop itself.
     QImage shot;
-    QVERIFY2(outlineShown(x, region, shot), "no outline round the region");
+    QVERIFY2(markerShown(x, region, shot), "no outline and seconds beside the region");
     ScreenshotArchive::save(shot, screenshotName(QStringLiteral("countdown")));
     const auto inside = ImageComparison::againstPattern(shot, region, region.topLeft());
     QVERIFY2(inside.matches, qPrintable(inside.message));
     QCOMPARE(shot.pixel(region.left() - 2, region.center().y()), qRgb(0, 0, 0));
     QCOMPARE(shot.pixel(region.right() + 1, region.center().y()), qRgb(255, 255, 255));
-    QCOMPARE(shot.pixel(region.right() + 2 + 1 + 4 + 1, region.top() - 2 + 1), captionBack);
 
     // A window of the test's own comes up over the lower part of the region and under the
     // outline's left side.
@@ -125,7 +132,7 @@ void CountdownE2eTest::liveScreenIsTakenAfterTheCountdown()
     // All of that happened while the countdown still ran.
     QVERIFY2(countdown.elapsed() < 7000, qPrintable(QString::number(countdown.elapsed())));
     QImage during;
-    QVERIFY(outlineShown(x, region, during));
+    QVERIFY(markerShown(x, region, during));
     ScreenshotArchive::save(during, screenshotName(QStringLiteral("countdown-over-a-window")));
 
     // After the countdown the main window shows the region as the live screen showed it then:
@@ -157,11 +164,10 @@ void CountdownE2eTest::pressOnTheCountdownTakesNothing()
     QVERIFY2(session.startCapture(), qPrintable(session.error()));
     QVERIFY2(x.key(QStringLiteral("t")), qPrintable(x.lastError()));
     QImage shot;
-    QVERIFY2(outlineShown(x, region, shot), "no outline round the region");
+    QVERIFY2(markerShown(x, region, shot), "no outline and seconds beside the region");
     QElapsedTimer clock;
     clock.start();
-    QVERIFY2(x.mouseMove(QPoint(region.right() + 2 + 1 + 4 + 8, region.top() + 4)),
-        qPrintable(x.lastError()));
+    QVERIFY2(x.mouseMove(inCaption(region) + QPoint(6, 4)), qPrintable(x.lastError()));
     KestrovaSession::settle(100);
     QVERIFY2(x.click(), qPrintable(x.lastError()));
     // As after ESC: the main window comes back at once, as it was, with no picture.

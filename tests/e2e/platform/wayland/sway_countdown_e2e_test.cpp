@@ -112,8 +112,13 @@ void SwayCountdownTest::regionIsTakenLiveAfterTheCountdown()
     countdown.start();
     QImage shot;
     if (onX11()) {
-        QVERIFY2(waitFor([&] { return outlineShown(shot = screenshot()); }), "no outline");
-        QCOMPARE(shot.pixel(inCaption), captionBack);
+        // The outline and the seconds beside it, each in windows of their own, which Xwayland
+        // hands on to sway one after the other.
+        QVERIFY2(waitFor([&] {
+            shot = screenshot();
+            return outlineShown(shot) && shot.pixel(inCaption) == captionBack;
+        }),
+            "no outline and seconds");
     } else {
         // Nothing of the program on the screen: the overlay has gone, and no window came.
         QVERIFY(waitFor([&] { return !overlayUp(); }));
@@ -131,12 +136,18 @@ void SwayCountdownTest::regionIsTakenLiveAfterTheCountdown()
     ProgramUnderTest probe(qEnvironmentVariable("KESTROVA_PROBE"));
     probe.setEnvironmentVariable(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     QVERIFY2(probe.start(), qPrintable(probe.errorString()));
-    QList<View> probeViews;
+    // sway names the window's place before it has put its title bar over it: the place counts
+    // once it has stayed the same for a moment.
+    QRect probeContent;
     QVERIFY(waitFor([&] {
-        probeViews = views(probe.processId());
-        return probeViews.size() == 1 && WindowLooks::drawn(screenshot(), probeViews[0].content);
+        const QList<View> before = views(probe.processId());
+        QThread::msleep(200);
+        const QList<View> after = views(probe.processId());
+        if (before.size() != 1 || after.size() != 1 || before[0].content != after[0].content)
+            return false;
+        probeContent = after[0].content;
+        return WindowLooks::drawn(screenshot(), probeContent);
     }));
-    const QRect probeContent = probeViews[0].content;
     const QRect covered = probeContent.intersected(region);
     QVERIFY(!covered.isEmpty());
     // A press inside the region reaches the window there.
