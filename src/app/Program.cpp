@@ -2,7 +2,9 @@
 
 #include "forms/Application.h"
 #include "forms/Language.h"
+#include "output/PictureOutput.h"
 #include "platform/ScreenBackends.h"
+#include "platform/files/PlatformError.h"
 #include "platform/windowsystem/SessionBus.h"
 
 #include <QObject>
@@ -43,3 +45,26 @@ Program::Program()
 }
 
 void Program::start() { main.show(); }
+
+QString Program::captureTo(const QString &output)
+{
+    // The main window is never loaded, so the application's title, which message boxes such
+    // as the overlay's help carry, is given here.
+    forms::Application::setTitle(QStringLiteral("Kestrova"));
+    capture.RunForCommandLine();
+    if (!capture.failure().isEmpty())
+        return QStringLiteral("无法读取桌面，没有截取任何图片：") + capture.failure();
+    if (snap.CaptureAccepted != Snap::True)
+        return QStringLiteral("已取消，没有写入图片");
+    // A region too large to be held leaves no picture.
+    const QImage picture = main.picS.picture();
+    if (picture.isNull())
+        return QStringLiteral("所框的区域太大，无法存放，没有写入图片");
+    const platform::PlatformError written = PictureOutput::write(picture, output);
+    if (!written.failed())
+        return QString();
+    const QString target = output == PictureOutput::standardOutput()
+        ? QStringLiteral("标准输出")
+        : QStringLiteral("“%1”").arg(output);
+    return QStringLiteral("无法写入%1：%2").arg(target, written.description);
+}

@@ -22,6 +22,10 @@ public:
     // Loads the main window (its greeting, its size and the capture start-up run) and then shows
     // it for the first time.
     void start();
+    // The command line's capture: straight into the capture run, without the greeting and
+    // without the main window, and the picture written to `output` (a file name, or "-" for
+    // standard output). Returns why nothing was written, or nothing when the picture was.
+    QString captureTo(const QString &output);
 
     // Whether Qt's own texts are Chinese; set up first, before the windows.
     bool languageReady;

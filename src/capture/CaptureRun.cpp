@@ -77,17 +77,81 @@ void CaptureRun::cmdStart_Click()
     WaitForRepaintAfterHiding();
     // The start-up run takes no picture whatever it reads, so only a run the user started
     // reports a desktop that could not be read.
-    if (!GrabDesktop(m_overlay) && m_main.hasBeenShown()) {
+    if (!GrabDesktop(m_overlay) && userStarted()) {
         GrabFailed();
         m_running = false;
         return;
     }
     m_snap.CaptureAccepted = Snap::False;
+    m_snap.CountdownAsked = false;
     m_overlay.show(forms::ShowMode::Modal);
     Application::doEvents();
+    if (m_snap.CountdownAsked)
+        TakeLiveRegion();
     if (m_snap.CaptureAccepted == Snap::True)
         TakeRegion();
     m_running = false;
+}
+
+bool CaptureRun::userStarted() const { return m_main.hasBeenShown() || m_forCommandLine; }
+
+void CaptureRun::TakeLiveRegion()
+{
+    m_snap.CountdownAsked = false;
+    // The frame and the copy both start at the first corner, also where the corners crossed.
+    const QRect region(m_snap.SelX1, m_snap.SelY1, m_snap.SelWidth, m_snap.SelHeight);
+    if (!m_countdown.run(region, m_snap.CountdownSeconds)) {
+        m_main.setWindowState(forms::WindowState::Normal);
+        return;
+    }
+    // As after ENTER, the hourglass shows until the region has been copied.
+    Screen::setMousePointer(MousePointer::Hourglass);
+    if (!GrabDesktop(m_overlay)) {
+        GrabFailed();
+        return;
+    }
+    m_snap.CaptureAccepted = Snap::True;
+    m_main.setWindowState(forms::WindowState::Normal);
+    Application::doEvents();
+}
+
+void CaptureRun::RunForCommandLine()
+{
+    m_forCommandLine = true;
+    m_failure.clear();
+    m_overlay.load();
+    ApplyStartRegion();
+    cmdStart_Click();
+}
+
+QRect CaptureRun::DesktopRect()
+{
+    platform::RECT rect;
+    if (!platform::GetWindowRect(platform::GetDesktopWindow(), &rect))
+        return QRect();
+    return QRect(0, 0, rect.right, rect.bottom);
+}
+
+bool CaptureRun::setStartRegion(const QRect &region)
+{
+    const QRect onDesktop = region.intersected(DesktopRect());
+    if (onDesktop.isEmpty())
+        return false;
+    m_startRegion = onDesktop;
+    return true;
+}
+
+void CaptureRun::ApplyStartRegion()
+{
+    if (!m_startRegion)
+        return;
+    // The second corner is the frame's last pixel, as the frame's design rectangle gives it.
+    m_snap.SelX1 = m_startRegion->left();
+    m_snap.SelY1 = m_startRegion->top();
+    m_snap.SelX2 = m_startRegion->right();
+    m_snap.SelY2 = m_startRegion->bottom();
+    m_snap.SelWidth = m_startRegion->width();
+    m_snap.SelHeight = m_startRegion->height();
 }
 
 void CaptureRun::TakeRegion()
@@ -102,7 +166,9 @@ void CaptureRun::TakeRegion()
         m_main.picS.setWidth(width * Screen::twipsPerPixelX());
         m_main.picS.setHeight(height * Screen::twipsPerPixelY());
         const QRect region(m_snap.SelX1, m_snap.SelY1, width, height);
-        const QRect desktop = GrabbedDesktop();
+        // The grab copies the desktop to the overlay picture's first pixel, so the desktop's
+        // rectangle is also where it lies in the picture's image.
+        const QRect desktop = DesktopRect();
         // A large region of the frozen desktop becomes the picture in the desktop's own memory:
         // nothing is copied, and the overlay, hidden now, makes its image again at the next
         // grab. So holding a picture of most of the screen costs one screen's worth, not two.
@@ -152,16 +218,6 @@ void CaptureRun::ReleaseSameSizePicture(int width, int height)
         m_main.picS.setPicture(QImage());
 }
 
-QRect CaptureRun::GrabbedDesktop() const
-{
-    // The grab copies the desktop to the overlay picture's first pixel, so the desktop's size
-    // is also where it lies in the picture's image.
-    platform::RECT rect;
-    if (!platform::GetWindowRect(platform::GetDesktopWindow(), &rect))
-        return QRect();
-    return QRect(0, 0, rect.right, rect.bottom);
-}
-
 void CaptureRun::WaitForRepaintAfterHiding()
 {
     const int delay = platform::repaintAfterHidingMs();
@@ -177,6 +233,10 @@ void CaptureRun::GrabFailed()
     QString reason = platform::screenReadFailure();
     if (reason.isEmpty())
         reason = QStringLiteral("屏幕没有给出原因。");
+    if (m_forCommandLine) {
+        m_failure = reason;
+        return;
+    }
     forms::MsgBox(QStringLiteral("无法读取桌面，没有截取任何图片。\r\n\r\n") + reason,
         forms::vbOKOnly, QStringLiteral("Kestrova"));
 }
@@ -184,6 +244,7 @@ void CaptureRun::GrabFailed()
 void CaptureRun::StartUp()
 {
     m_overlay.load();
+    ApplyStartRegion();
     if (static_cast<float>(m_main.height()) == 1200.0f
         && static_cast<float>(m_main.width()) == 2655.0f)
         cmdStart_Click();

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "capture/Countdown.h"
+
 #include <QRect>
+#include <QString>
+
+#include <optional>
 
 class frmFullScr;
 class frmSnap;
@@ -19,14 +24,34 @@ public:
     // The capture subsystem's steps at the end of the main window's loading: the overlay is
     // loaded, hidden, and one run of Start is made, which the overlay ends at once.
     void StartUp();
+    // The capture that the command line asks for: the same run, straight away, without the
+    // main window ever being shown. A desktop that cannot be read is not shown in a box but
+    // left in failure().
+    void RunForCommandLine();
 
     bool isRunning() const { return m_running; }
+    // Why the last run for the command line could not read the desktop; empty when it could.
+    QString failure() const { return m_failure; }
+
+    // The frame that the overlay starts with, instead of the frame's design rectangle: the
+    // part of `region` on the desktop. False, and nothing changed, where none of it is.
+    bool setStartRegion(const QRect &region);
+    // The desktop's rectangle in its own pixels.
+    static QRect DesktopRect();
+
+    const Countdown &countdown() const { return m_countdown; }
 
 private:
+    void ApplyStartRegion();
+    // Whether the user (or the command line) asked for this run: only such a run reports a
+    // desktop that could not be read.
+    bool userStarted() const;
+    // The overlay was left with T: after the countdown the desktop is read again, live, and the
+    // region is taken from it as ENTER takes it from the frozen one. A click on the countdown
+    // ends the run as ESC does.
+    void TakeLiveRegion();
     void TakeRegion();
     void ReleaseSameSizePicture(int width, int height);
-    // Where the last grab put the desktop in the overlay picture's image.
-    QRect GrabbedDesktop() const;
     // The desktop could not be read: the main window comes back as after ESC, the previous
     // picture stays, and one box tells the user why.
     void GrabFailed();
@@ -38,5 +63,9 @@ private:
     frmSnap &m_main;
     frmFullScr &m_overlay;
     PreviewWindow &m_preview;
+    Countdown m_countdown;
+    std::optional<QRect> m_startRegion;
+    bool m_forCommandLine = false;
+    QString m_failure;
     bool m_running = false;
 };

@@ -29,17 +29,23 @@ QRect desktopRect()
 } // namespace
 
 ClearDesktopWait::ClearDesktopWait(const forms::Form &window)
+    : ClearDesktopWait(Leaving { window.isOnScreen(), window.frameRectOnScreen(),
+        window.clientRectOnScreen(), window.nativeWindow() })
+{
+}
+
+ClearDesktopWait::ClearDesktopWait(const Leaving &window)
 {
     m_clock.start();
     // A window that is not on the screen (the start-up run's, before it is first shown), or a
     // screen that is a test's picture, leaves nothing to wait for.
-    if (!window.isOnScreen() || !platform::screenIsLive())
+    if (!window.onScreen || !platform::screenIsLive())
         return;
     // A desktop of no size is one that no source can tell anything about.
     const QRect desktop = desktopRect();
-    const QRect area = window.frameRectOnScreen()
-                           .adjusted(-shadowMargin, -shadowMargin, shadowMargin, shadowMargin)
-                           .intersected(desktop);
+    const QRect area
+        = window.frame.adjusted(-shadowMargin, -shadowMargin, shadowMargin, shadowMargin)
+              .intersected(desktop);
     QImage withWindow;
     if (desktop.isEmpty() || (!area.isEmpty() && !platform::readScreen(area, withWindow))) {
         m_unreadable = true;
@@ -48,13 +54,13 @@ ClearDesktopWait::ClearDesktopWait(const forms::Form &window)
     if (area.isEmpty())
         return;
     m_area = area;
-    m_watch = std::make_unique<platform::WindowWatch>(window.nativeWindow());
+    m_watch = std::make_unique<platform::WindowWatch>(window.window);
     DesktopClearance::Settings settings;
     settings.compositing = m_watch->compositing();
     settings.settleMs = settings.compositing ? settleCompositedMs : settleDirectMs;
     settings.settleKeptMappedMs = settleKeptMappedMs;
-    settings.mostWaitMs = mostWaitMs;
-    const QRect client = window.clientRectOnScreen().translated(-area.topLeft());
+    settings.mostWaitMs = window.mostWaitMs;
+    const QRect client = window.client.translated(-area.topLeft());
     m_clearance = std::make_unique<DesktopClearance>(std::move(withWindow), client, settings);
     m_trail = std::make_unique<WindowTrail>(area, desktop);
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <cstdint>
 #include <memory>
 
 namespace forms {
@@ -21,14 +22,28 @@ class WindowWatch;
 // minimised, reading what the screen then shows around it, and waits, letting events run,
 // once the minimising has been asked for. Around the window the screen is read; beyond it the
 // window system reports every place drawn on, and those that the window's trail reaches count
-// as changes too (see WindowTrail).
+// as changes too (see WindowTrail). The same wait serves any other window of the program that
+// has to be gone before the screen is read.
 class ClearDesktopWait
 {
 public:
     // The longest wait, counted from the minimising.
     static constexpr int mostWaitMs = 600;
 
+    // What the window system shows of a window that is about to leave the screen: whether it
+    // is on the screen, its place with its frame and that of its own pixels (in pixels of the
+    // desktop), and its native id; and how long to wait for it at most.
+    struct Leaving
+    {
+        bool onScreen = false;
+        QRect frame;
+        QRect client;
+        std::uintptr_t window = 0;
+        int mostWaitMs = ClearDesktopWait::mostWaitMs;
+    };
+
     explicit ClearDesktopWait(const forms::Form &window);
+    explicit ClearDesktopWait(const Leaving &window);
     ~ClearDesktopWait();
     ClearDesktopWait(const ClearDesktopWait &) = delete;
     ClearDesktopWait &operator=(const ClearDesktopWait &) = delete;

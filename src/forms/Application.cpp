@@ -23,6 +23,7 @@ namespace forms {
 namespace {
     QString applicationTitle;
     std::function<void()> endHandler;
+    int endExitCode = EXIT_SUCCESS;
     // Written by the signal handler, read by the event loop: the only thing a handler may do.
     std::array<int, 2> signalPipe { -1, -1 };
 
@@ -74,7 +75,7 @@ void Application::end()
     // Ending "at once" means no destructor, no unload handler and no nested loop gets to run
     // any more code; output written so far is kept.
     std::fflush(nullptr);
-    std::_Exit(EXIT_SUCCESS);
+    std::_Exit(endExitCode);
 }
 
 void Application::endOnSignals()
@@ -99,6 +100,8 @@ void Application::endOnSignals()
     for (const int signal : { SIGTERM, SIGINT, SIGHUP })
         sigaction(signal, &action, nullptr);
 }
+
+void Application::setEndExitCode(int code) { endExitCode = code; }
 
 void Application::setEndHandler(std::function<void()> handler) { endHandler = std::move(handler); }
 

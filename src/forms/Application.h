@@ -20,9 +20,11 @@ public:
     // Returns whether `done` held.
     static bool doEventsUntil(const std::function<bool()> &done, int timeoutMs);
 
-    // Ends the program at once with exit code 0: every event loop, however deeply nested, ends
-    // with it and no window's unload handling runs.
+    // Ends the program at once with exit code 0 (or the one set below): every event loop,
+    // however deeply nested, ends with it and no window's unload handling runs.
     static void end();
+    // The exit code that end() ends with, where ending early is not a success.
+    static void setEndExitCode(int code);
     // Makes the requests to end that arrive as signals (SIGTERM from the session or `kill`,
     // SIGINT from Ctrl+C in a terminal, SIGHUP when the terminal goes) end the program the same
     // way as end(), between two events, so that a copied picture outlives them too.

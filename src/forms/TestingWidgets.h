@@ -10,6 +10,8 @@ class QWidget;
 
 namespace forms {
 
+class DesktopMarker;
+
 // For tests only: the Qt widgets that show the forms and their controls. The program works with
 // the forms' properties and never reaches these; a test drives and inspects the widgets the way
 // the window system would.
@@ -19,6 +21,8 @@ struct TestingWidgets
     static QWidget *of(const Form &form) { return form.widget(); }
     static QWidget *contentOf(const Container &container) { return container.contentWidget(); }
     static QScrollBar *of(const ScrollBar &bar) { return bar.m_bar; }
+    static QWidget *captionOf(const DesktopMarker &marker);
+    static QWidget *outlineOf(const DesktopMarker &marker, int side);
 };
 
 // The widget that shows a control or a form.
@@ -31,5 +35,11 @@ inline QWidget *contentWidgetOf(const Container &container)
 }
 // The Qt scroll bar of a scroll bar control.
 inline QScrollBar *scrollBarOf(const ScrollBar &bar) { return TestingWidgets::of(bar); }
+// The windows of a desktop marker: the caption and the outline's sides (top, bottom, left, right).
+inline QWidget *captionOf(const DesktopMarker &marker) { return TestingWidgets::captionOf(marker); }
+inline QWidget *outlineOf(const DesktopMarker &marker, int side)
+{
+    return TestingWidgets::outlineOf(marker, side);
+}
 
 } // namespace forms

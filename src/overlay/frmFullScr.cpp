@@ -31,6 +31,9 @@ const QColor handleGreen = RGB(0, 255, 0);
 // The mouse handlers' button bit for the left button (2 is the right one, 4 the middle one).
 constexpr int leftButton = 1;
 
+// T starts the countdown, with any modifier keys, as the marking aids' keys do.
+constexpr int countdownKey = 'T';
+
 forms::Form::Style overlayStyle()
 {
     forms::Form::Style style;
@@ -207,6 +210,8 @@ void frmFullScr::Form_KeyDown(int &KeyCode, int Shift)
         // The box takes the mouse: a button released while it is up never reaches the overlay.
         endUnreleasedGesture();
         forms::MsgBox(HelpText, forms::vbOKOnly);
+    } else if (KeyCode == countdownKey) {
+        leaveForCountdown();
     }
 }
 
@@ -234,6 +239,18 @@ void frmFullScr::Form_QueryUnload(int &Cancel, forms::UnloadMode mode)
     Cancel = 1;
     int escape = forms::KeyCode::Escape;
     Form_KeyPress(escape);
+}
+
+void frmFullScr::leaveForCountdown()
+{
+    // What the frame shows at this moment is the region the countdown takes, as with ENTER.
+    endGestureWhereShown();
+    m_aids->leaving();
+    m_snap.CaptureAccepted = Snap::False;
+    m_snap.CountdownAsked = true;
+    // The overlay goes at once, and the main window stays away: the region is taken from the
+    // live screen once the countdown has run.
+    hide();
 }
 
 void frmFullScr::leave(std::int16_t accepted)

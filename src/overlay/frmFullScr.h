@@ -87,6 +87,8 @@ private:
     void endGestureWhereShown();
 
     void leave(std::int16_t accepted);
+    // T: the overlay goes, and the capture run counts down before it takes the region live.
+    void leaveForCountdown();
 
     // Where the picture last saw the pointer, for a release that never comes.
     float m_pointerX = 0;

@@ -28,5 +28,14 @@ struct Snap
     // 0 until the first accepted capture, then -1 for good.
     std::int16_t HasPicture = False;
 
+    // The overlay was left with T: the region is to be taken from the live screen once the
+    // countdown has run, instead of from the frozen picture.
+    bool CountdownAsked = false;
+    // The countdown's length, which the command line may set.
+    static constexpr std::int32_t fewestCountdownSeconds = 1;
+    static constexpr std::int32_t mostCountdownSeconds = 60;
+    static constexpr std::int32_t defaultCountdownSeconds = 3;
+    std::int32_t CountdownSeconds = defaultCountdownSeconds;
+
     bool operator==(const Snap &) const = default;
 };

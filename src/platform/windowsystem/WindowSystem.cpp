@@ -67,6 +67,19 @@ namespace {
         return edges;
     }
 
+    // The atom of `name`, made where no client has made it yet.
+    std::optional<xcb_atom_t> atomNamed(const XcbConnection &connection, const char *name)
+    {
+        xcb_connection_t *c = connection.get();
+        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        if (!atom)
+            return std::nullopt;
+        const xcb_atom_t made = atom->atom;
+        std::free(atom);
+        return made;
+    }
+
 #endif
 
     bool xwaylandServer()
@@ -105,13 +118,11 @@ void fullScreenOnAllMonitors(std::uintptr_t window, bool mapped)
     if (!connection.isValid())
         return;
     xcb_connection_t *c = connection.get();
-    const char name[] = "_NET_WM_FULLSCREEN_MONITORS";
-    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    if (!atom)
+    const std::optional<xcb_atom_t> fullScreenMonitors
+        = atomNamed(connection, "_NET_WM_FULLSCREEN_MONITORS");
+    if (!fullScreenMonitors)
         return;
-    const xcb_atom_t property = atom->atom;
-    std::free(atom);
+    const xcb_atom_t property = *fullScreenMonitors;
     const auto target = static_cast<xcb_window_t>(window);
     if (!mapped) {
         xcb_change_property(
@@ -146,20 +157,14 @@ void stayOutOfTaskbars(std::uintptr_t window)
     if (!connection.isValid())
         return;
     xcb_connection_t *c = connection.get();
-    const auto atomNamed = [c](const char *name) {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return atom;
-    };
-    const xcb_atom_t state = atomNamed("_NET_WM_STATE");
-    const xcb_atom_t skip = atomNamed("_NET_WM_STATE_SKIP_TASKBAR");
-    if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE)
+    const std::optional<xcb_atom_t> state = atomNamed(connection, "_NET_WM_STATE");
+    const std::optional<xcb_atom_t> skipAtom = atomNamed(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    if (!state || !skipAtom)
         return;
+    const xcb_atom_t skip = *skipAtom;
     const auto target = static_cast<xcb_window_t>(window);
     xcb_get_property_reply_t *held = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, target, state, XCB_ATOM_ATOM, 0, 64), nullptr);
+        c, xcb_get_property(c, 0, target, *state, XCB_ATOM_ATOM, 0, 64), nullptr);
     bool present = false;
     if (held && held->format == 32) {
         const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(held));
@@ -167,13 +172,40 @@ void stayOutOfTaskbars(std::uintptr_t window)
     }
     std::free(held);
     if (!present)
-        xcb_change_property(c, XCB_PROP_MODE_APPEND, target, state, XCB_ATOM_ATOM, 32, 1, &skip);
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, target, *state, XCB_ATOM_ATOM, 32, 1, &skip);
     // A round trip, so that the state is there before the toolkit maps the window on its own
     // connection.
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 #else
     Q_UNUSED(window);
 #endif
+}
+
+void castNoShadow(std::uintptr_t window)
+{
+#ifdef KESTROVA_HAVE_XCB
+    if (window == 0 || !x11Client())
+        return;
+    const XcbConnection connection;
+    if (!connection.isValid())
+        return;
+    const std::optional<xcb_atom_t> shadow = atomNamed(connection, "_COMPTON_SHADOW");
+    if (!shadow)
+        return;
+    const std::uint32_t none = 0;
+    xcb_connection_t *c = connection.get();
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window), *shadow,
+        XCB_ATOM_CARDINAL, 32, 1, &none);
+    // Set before the window is mapped, where the compositor first reads it.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+#else
+    Q_UNUSED(window);
+#endif
+}
+
+bool windowsStandWherePut()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 bool windowManagerIconifies()

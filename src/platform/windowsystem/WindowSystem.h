@@ -50,6 +50,19 @@ bool pointerFollowsServerStacking();
 // one pixel of a screen counts: an X11 client. Elsewhere Qt's ratio is the output's scale.
 bool screensHideOutputScale();
 
+// True where the program can put a window of its own at a place of its choosing, above the
+// others, without it taking the keyboard from the window the user works in: X11 (under Xwayland
+// too, where the window manager leaves such a window alone) and Qt's offscreen platform. On
+// Qt's Wayland platform no client places its windows: the compositor does, and sway tiles such
+// a window among the user's own and gives it the keyboard.
+bool windowsStandWherePut();
+
+// Asks the compositor to cast no shadow from `window` (a native id): a window that only outlines
+// a region of the live desktop would darken all of the region with the shadow of its rectangle.
+// picom and the compositors before it honour _COMPTON_SHADOW set to 0; other X11 compositors
+// cast no shadow from a window that the window manager leaves alone. Nothing happens elsewhere.
+void castNoShadow(std::uintptr_t window);
+
 // Asks the window manager to make the full-screen window `window` (a native id) span every
 // monitor, not only the one it stands on (_NET_WM_FULLSCREEN_MONITORS): before the window is
 // mapped as a property, after it as a request. Nothing happens with a single monitor or where

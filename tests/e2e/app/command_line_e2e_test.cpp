@@ -162,8 +162,9 @@ void CommandLineTest::answers()
     QCOMPARE(finished.out.section(QLatin1Char('\n'), 0, 0), firstLine);
     QVERIFY(finished.out.endsWith(QLatin1Char('\n')));
     if (firstLine == m_usageLine) {
-        QVERIFY(finished.out.contains(QStringLiteral("--help")));
-        QVERIFY(finished.out.contains(QStringLiteral("--version")));
+        for (const char *option : { "--help", "--version", "-o, --output 文件",
+                 "--region X,Y,宽,高", "--delay 秒数", "退出码" })
+            QVERIFY2(finished.out.contains(QString::fromUtf8(option)), option);
         // Save writes the format the name's extension asks for, and the usage says so.
         for (const char *format : { "PNG", "JPEG", "TIFF", "WebP", "BMP" })
             QVERIFY2(finished.out.contains(QLatin1String(format)), format);
@@ -198,6 +199,45 @@ void CommandLineTest::misuse_data()
         "kestrova：--help 和 --version 不接受别的参数");
     row("version twice", { QStringLiteral("-v"), QStringLiteral("-v") },
         "kestrova：--help 和 --version 不接受别的参数");
+    row("help with an output",
+        { QStringLiteral("--help"), QStringLiteral("-o"), QStringLiteral("a.png") },
+        "kestrova：--help 和 --version 不接受别的参数");
+
+    // The options that take a value, each refused with what it wants when the value is wrong.
+    const auto list = [](std::initializer_list<const char *> arguments) {
+        QStringList made;
+        for (const char *argument : arguments)
+            made << QString::fromUtf8(argument);
+        return made;
+    };
+    row("output without its value", list({ "--output" }), "kestrova：选项“--output”缺少值");
+    row("-o without its value", list({ "-o" }), "kestrova：选项“-o”缺少值");
+    row("output empty", list({ "--output=" }),
+        "kestrova：--output 需要一个文件名（“-”表示标准输出）");
+    row("output twice", list({ "-o", "a.png", "--output", "b.png" }),
+        "kestrova：选项“--output”只能给一次");
+    row("output with a file name besides", list({ "-o", "a.png", "b.png" }),
+        "kestrova：不接受参数“b.png”");
+    const char *regionWants = "有误：应为 X,Y,宽,高，都是整数，宽和高至少为 1";
+    for (const char *value :
+        { "1,2,3", "1,2,3,4,5", "a,b,c,d", "1,2,0,4", "1,2,3,-4", "1.5,2,3,4", " 1,2,3,4",
+            "+1,2,3,4", "1;2;3;4", "", "0x10,0,5,5", "2147483647,0,2,1", "0,0,99999999999,1" }) {
+        QTest::newRow(qPrintable(QStringLiteral("region \"%1\"").arg(QString::fromUtf8(value))))
+            << list({ "--region", value })
+            << QStringLiteral("kestrova：--region 的值“%1”%2")
+                   .arg(QString::fromUtf8(value), QString::fromUtf8(regionWants));
+    }
+    row("region without its value", list({ "--region" }), "kestrova：选项“--region”缺少值");
+    const char *delayWants = "有误：应为 1 到 60 之间的整数秒数";
+    for (const char *value : { "0", "61", "-1", "abc", "3.5", "", "3s", " 3", "+3", "0x3" }) {
+        QTest::newRow(qPrintable(QStringLiteral("delay \"%1\"").arg(QString::fromUtf8(value))))
+            << list({ "--delay", value })
+            << QStringLiteral("kestrova：--delay 的值“%1”%2")
+                   .arg(QString::fromUtf8(value), QString::fromUtf8(delayWants));
+    }
+    row("delay twice", list({ "--delay", "3", "--delay", "3" }),
+        "kestrova：选项“--delay”只能给一次");
+    row("delay without its value", list({ "--delay" }), "kestrova：选项“--delay”缺少值");
 }
 
 // Anything else is refused with a line saying what is wrong and the usage, on standard error,

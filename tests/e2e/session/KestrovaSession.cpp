@@ -42,11 +42,11 @@ bool KestrovaSession::fail(const QString &message)
     return false;
 }
 
-bool KestrovaSession::startToGreeting()
+bool KestrovaSession::startToGreeting(const QStringList &arguments)
 {
     if (m_program.binary().isEmpty())
         return fail(QStringLiteral("KESTROVA_BINARY is not set"));
-    if (!m_program.start())
+    if (!m_program.start(arguments))
         return fail(QStringLiteral("the program did not start"));
     m_greeting = m_x.waitForWindow(exactly(greetingTitle), startTimeoutMs);
     if (!m_greeting)
@@ -54,9 +54,9 @@ bool KestrovaSession::startToGreeting()
     return true;
 }
 
-bool KestrovaSession::start()
+bool KestrovaSession::start(const QStringList &arguments)
 {
-    if (!startToGreeting())
+    if (!startToGreeting(arguments))
         return false;
     // The box must have the focus for Return to answer it.
     m_x.activate(*m_greeting);
@@ -110,6 +110,11 @@ bool KestrovaSession::startCapture()
 {
     if (!clickInMain(startButton()))
         return false;
+    return waitForOverlay();
+}
+
+bool KestrovaSession::waitForOverlay()
+{
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < stepTimeoutMs) {
@@ -120,7 +125,7 @@ bool KestrovaSession::startCapture()
         }
         QTest::qWait(50);
     }
-    return fail(QStringLiteral("the overlay did not cover the screen after Start"));
+    return fail(QStringLiteral("the overlay did not cover the screen"));
 }
 
 bool KestrovaSession::waitForMainShown(int timeoutMs)

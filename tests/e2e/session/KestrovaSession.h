@@ -30,9 +30,9 @@ public:
     QString error() const { return m_error; }
 
     // Starts the program and waits for its greeting box, without answering it.
-    bool startToGreeting();
+    bool startToGreeting(const QStringList &arguments = {});
     // Starts the program, answers the greeting with Return and waits for the main window.
-    bool start();
+    bool start(const QStringList &arguments = {});
     std::optional<XTool::WindowId> greetingWindow() const { return m_greeting; }
     XTool::WindowId mainWindow() const { return m_main; }
     // The main window's client area on the screen.
@@ -43,6 +43,8 @@ public:
     bool clickInMain(QPoint client, XTool::Button button = XTool::Button::Left, int count = 1);
     // Clicks Start and waits until the overlay covers the screen.
     bool startCapture();
+    // Waits until the overlay covers the screen (and has had a moment to take the keyboard).
+    bool waitForOverlay();
     // Presses keys and waits until the overlay has gone and the main window is back.
     bool finishCapture(const QString &keys);
     // The picture as the main window's viewport shows it, scrolled to the top-left corner.

@@ -37,6 +37,12 @@ void ProgramFixture::start() { program->start(); }
 
 bool ProgramFixture::capture(const std::function<void()> &whileShown)
 {
+    return whileOverlayShown([this] { program->capture.cmdStart_Click(); }, whileShown);
+}
+
+bool ProgramFixture::whileOverlayShown(
+    const std::function<void()> &run, const std::function<void()> &whileShown)
+{
     // The run yields to events many times before the overlay is up; the actions start only
     // once it is shown, from inside its modal loop.
     bool ran = false;
@@ -58,7 +64,7 @@ bool ProgramFixture::capture(const std::function<void()> &whileShown)
         key(Qt::Key_Escape);
     });
     rescue.start(10000);
-    program->capture.cmdStart_Click();
+    run();
     return ran && !program->overlay.isVisible();
 }
 

@@ -24,6 +24,10 @@ public:
     // Clicks Start and runs `whileShown` once the overlay is up; returns when the run has ended.
     // If `whileShown` leaves the overlay up, it is closed after a while and the run fails.
     bool capture(const std::function<void()> &whileShown);
+    // The same for any run that shows the overlay: `run` is made, and `whileShown` runs once the
+    // overlay is up.
+    bool whileOverlayShown(
+        const std::function<void()> &run, const std::function<void()> &whileShown);
     // Presses a key on the overlay, as the keyboard would.
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
