@@ -76,7 +76,9 @@ void PackageRootE2eTest::tifNameGetsWhatThePackagesGive()
     QVERIFY2(output.typeText(name), qPrintable(output.error()));
     QVERIFY2(output.acceptDialog(), qPrintable(output.error()));
     QVERIFY(output.noMessageBox());
-    QVERIFY2(QFileInfo::exists(onHost), qPrintable(onHost));
+    // The program writes the file once the dialog has gone; under load that can take longer
+    // than the dialog's settling time. A new file appears whole, by a rename.
+    QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(onHost), qPrintable(onHost), 10000);
 
     const QByteArray data = TestFiles::contents(onHost);
     QBuffer buffer;
