@@ -261,8 +261,7 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
         focusArrived(watched, static_cast<QFocusEvent *>(event)->reason());
-    } else if (watched == m_widget->windowHandle()
-        && (event->type() == QEvent::Expose || event->type() == QEvent::FocusIn)) {
+    } else if (watched == m_widget->windowHandle() && event->type() == QEvent::Expose) {
         // A grab succeeds only once the window is viewable; the first exposure is the moment.
         if (m_visible && m_style.holdsInput && !m_inputHeld)
             grabInput();

@@ -1,18 +1,11 @@
+#include "harness/HeldButton.h"
 #include "harness/ImageComparison.h"
 #include "harness/ScreenshotArchive.h"
 #include "session/KestrovaSession.h"
 #include "support/DesktopPattern.h"
+#include "support/InvertedColour.h"
 
 #include <QTest>
-
-namespace {
-
-QRgb inverted(QRgb colour)
-{
-    return qRgb(255 - qRed(colour), 255 - qGreen(colour), 255 - qBlue(colour));
-}
-
-} // namespace
 
 // Whole captures by the real program: Start, the overlay over the known desktop, real key
 // presses, Return, and the picture the main window then shows.
@@ -189,12 +182,13 @@ void CaptureE2eTest::regionAcrossTheMonitorsIsExact()
     QVERIFY2(x.mouseMove(region.topLeft()), qPrintable(x.lastError()));
     KestrovaSession::settle(100);
     QVERIFY2(x.mouseDown(), qPrintable(x.lastError()));
+    HeldButton button(x);
     KestrovaSession::settle(50);
     QVERIFY2(x.mouseMove(region.center()), qPrintable(x.lastError()));
     KestrovaSession::settle(50);
     QVERIFY2(x.mouseMove(region.bottomRight()), qPrintable(x.lastError()));
     KestrovaSession::settle(100);
-    QVERIFY2(x.mouseUp(), qPrintable(x.lastError()));
+    QVERIFY2(button.release(), qPrintable(x.lastError()));
     KestrovaSession::settle(200);
     ScreenshotArchive::save(session.steadyShot(), QStringLiteral("overlay-across-the-monitors"));
     QVERIFY2(session.finishCapture(QStringLiteral("Return")), qPrintable(session.error()));
