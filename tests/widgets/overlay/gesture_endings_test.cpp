@@ -200,6 +200,9 @@ void GestureEndingsTest::unseenReleaseEndsTheGesture()
     QRect afterMotion;
     QString afterRelease;
     QVERIFY(fixture.capture([&] {
+        // The overlay must have the activation before another window can take it from it; on
+        // a busy machine the window system hands it over a little after the overlay shows.
+        QTRY_VERIFY(forms::widgetOf(p.overlay)->isActiveWindow());
         startGesture(mouse, gesture);
         if (box) {
             // F1's help box; the button is let go while it is up, and the overlay never hears.
