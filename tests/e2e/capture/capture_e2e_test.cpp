@@ -146,6 +146,11 @@ void CaptureE2eTest::mainWindowNeverAppearsInItsOwnPicture()
         QCOMPARE(overlay.size(), screen);
         for (const QRect &part : { right, others }) {
             const auto shown = ImageComparison::againstPattern(overlay, part, part.topLeft());
+            // A failure keeps the screen it saw, so that the difference can be looked at.
+            if (!shown.matches) {
+                ScreenshotArchive::save(
+                    overlay, QStringLiteral("overlay-differs-capture-%1").arg(run + 1));
+            }
             QVERIFY2(
                 shown.matches, qPrintable(which + QStringLiteral("overlay: ") + shown.message));
         }
