@@ -27,10 +27,6 @@ namespace forms {
 
 namespace {
 
-    // Where a window's opacity is a property that the window manager or compositor reads:
-    // X11. Other platforms have no such setting and warn at each try.
-    bool opacityIsHonoured() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
-
     std::vector<Form *> &allForms()
     {
         static std::vector<Form *> forms;
@@ -452,7 +448,7 @@ void Form::hideForMinimise()
     // it for about 100 ms); made fully transparent first, the window shows nothing of it.
     m_hiddenForMinimise = true;
     m_positionBeforeHiding = m_widget->geometry().topLeft();
-    if (opacityIsHonoured())
+    if (platform::windowOpacityIsHonoured())
         m_widget->setWindowOpacity(0.0);
     m_widget->hide();
 }
@@ -463,7 +459,7 @@ void Form::endHidingForMinimise()
     if (!m_hiddenForMinimise)
         return;
     m_hiddenForMinimise = false;
-    if (opacityIsHonoured())
+    if (platform::windowOpacityIsHonoured())
         m_widget->setWindowOpacity(1.0);
     // A window manager places a window that maps again as a new one, by its own rule, unless
     // it is told where: the window comes back where it was.

@@ -125,10 +125,11 @@ void CaptureE2eTest::mainWindowNeverAppearsInItsOwnPicture()
         QVERIFY2(session.startCapture(), qPrintable(session.error()));
         XTool &x = session.x();
         QVERIFY(x.mouseMove(corner1) && x.mouseDown());
+        HeldButton button(x);
         KestrovaSession::settle(50);
         QVERIFY(x.mouseMove((corner1 + corner2) / 2));
         KestrovaSession::settle(50);
-        QVERIFY(x.mouseMove(corner2) && x.mouseUp());
+        QVERIFY(x.mouseMove(corner2) && button.release());
         KestrovaSession::settle(150);
         QVERIFY2(session.finishCapture(QStringLiteral("Return")), qPrintable(session.error()));
     }
