@@ -77,6 +77,7 @@ void OutputE2eTest::saveWritesTheCaptureAsBitmap()
         QVERIFY2(output.chooseType(type, screenshots), qPrintable(output.error()));
     ScreenshotArchive::save(session.x().screenshot(), screenshots + QStringLiteral("-typed"));
     QVERIFY2(output.acceptDialog(), qPrintable(output.error()));
+    QVERIFY2(output.waitForSaved(folder.filePath(name)), qPrintable(output.error()));
 
     QVERIFY(output.noMessageBox());
     QCOMPARE(TestFiles::entries(folder.path()), QStringList { name });
@@ -90,8 +91,9 @@ void OutputE2eTest::saveWritesTheCaptureAsBitmap()
     QVERIFY2(outcome.matches, qPrintable(outcome.message));
 
     // A second save starts with an empty name field: anything left in it would spoil the name.
+    const QString secondName = folder.filePath(QStringLiteral("second.bmp"));
     QVERIFY2(
-        output.saveAs(folder.filePath(QStringLiteral("second.bmp"))), qPrintable(output.error()));
+        output.saveAs(secondName) && output.waitForSaved(secondName), qPrintable(output.error()));
     QCOMPARE(TestFiles::entries(folder.path()).size(), 2);
     const QImage second = QImage::fromData(
         TestFiles::contents(folder.filePath(QStringLiteral("second.bmp"))), "BMP");

@@ -170,9 +170,10 @@ void PreviewE2eTest::previewClosesOrStays()
         // Gone before the dialog is answered.
         QVERIFY(!output.preview());
         if (action == Action::Save) {
-            QVERIFY2(output.typeText(folder.filePath(QStringLiteral("picture.bmp"))),
-                qPrintable(output.error()));
-            QVERIFY2(output.acceptDialog(), qPrintable(output.error()));
+            const QString picture = folder.filePath(QStringLiteral("picture.bmp"));
+            QVERIFY2(output.typeText(picture), qPrintable(output.error()));
+            QVERIFY2(
+                output.acceptDialog() && output.waitForSaved(picture), qPrintable(output.error()));
             QCOMPARE(
                 TestFiles::entries(folder.path()), QStringList { QStringLiteral("picture.bmp") });
         } else {
