@@ -198,7 +198,10 @@ bool OutputSession::waitForSaved(const QString &fileName)
             return true;
         QTest::qWait(pollMs);
     } while (!deadline.hasExpired());
-    return fail(QStringLiteral("%1 was not written").arg(fileName));
+    const QStringList held
+        = file.absoluteDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return fail(QStringLiteral("%1 was not written; the folder holds: %2")
+                    .arg(fileName, held.join(QStringLiteral(", "))));
 }
 
 std::optional<XTool::WindowId> OutputSession::waitForMessageBox()
