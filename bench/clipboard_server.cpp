@@ -46,7 +46,7 @@ int main(int argc, char **argv)
     }
     QElapsedTimer timer;
     timer.start();
-    if (!platform::ClipboardServer::start(picture, 20000)) {
+    if (platform::ClipboardServer::start(picture, 20000).failed()) {
         std::fprintf(stderr, "clipboard_server_bench: the server did not take the clipboard\n");
         return 1;
     }

@@ -4,7 +4,7 @@
 #include "forms/Language.h"
 #include "output/PictureOutput.h"
 #include "platform/ScreenBackends.h"
-#include "platform/files/PlatformError.h"
+#include "platform/windowsystem/PlatformError.h"
 #include "platform/windowsystem/SessionBus.h"
 
 #include <QObject>

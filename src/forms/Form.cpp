@@ -27,10 +27,6 @@ namespace forms {
 
 namespace {
 
-    // Where a window's opacity is a property that the window manager or compositor reads:
-    // X11. Other platforms have no such setting and warn at each try.
-    bool opacityIsHonoured() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
-
     std::vector<Form *> &allForms()
     {
         static std::vector<Form *> forms;
@@ -261,8 +257,7 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
         focusArrived(watched, static_cast<QFocusEvent *>(event)->reason());
-    } else if (watched == m_widget->windowHandle()
-        && (event->type() == QEvent::Expose || event->type() == QEvent::FocusIn)) {
+    } else if (watched == m_widget->windowHandle() && event->type() == QEvent::Expose) {
         // A grab succeeds only once the window is viewable; the first exposure is the moment.
         if (m_visible && m_style.holdsInput && !m_inputHeld)
             grabInput();
@@ -453,7 +448,7 @@ void Form::hideForMinimise()
     // it for about 100 ms); made fully transparent first, the window shows nothing of it.
     m_hiddenForMinimise = true;
     m_positionBeforeHiding = m_widget->geometry().topLeft();
-    if (opacityIsHonoured())
+    if (platform::windowOpacityIsHonoured())
         m_widget->setWindowOpacity(0.0);
     m_widget->hide();
 }
@@ -464,7 +459,7 @@ void Form::endHidingForMinimise()
     if (!m_hiddenForMinimise)
         return;
     m_hiddenForMinimise = false;
-    if (opacityIsHonoured())
+    if (platform::windowOpacityIsHonoured())
         m_widget->setWindowOpacity(1.0);
     // A window manager places a window that maps again as a new one, by its own rule, unless
     // it is told where: the window comes back where it was.

@@ -2,7 +2,7 @@
 
 #include "platform/files/PictureFile.h"
 #include "platform/files/PictureStream.h"
-#include "platform/files/PlatformError.h"
+#include "platform/windowsystem/PlatformError.h"
 
 #include <unistd.h>
 

@@ -4,7 +4,7 @@
 #include "forms/MessageBox.h"
 #include "main_window/frmSnap.h"
 #include "platform/files/PictureFile.h"
-#include "platform/files/PlatformError.h"
+#include "platform/windowsystem/PlatformError.h"
 #include "preview/PreviewWindow.h"
 
 QString SaveCommand::dialogTitle() { return QStringLiteral("请输入要保存的文件名"); }

@@ -232,9 +232,8 @@ void frmFullScr::Form_KeyPress(int &KeyAscii)
     }
 }
 
-void frmFullScr::Form_QueryUnload(int &Cancel, forms::UnloadMode mode)
+void frmFullScr::Form_QueryUnload(int &Cancel, forms::UnloadMode)
 {
-    Q_UNUSED(mode);
     // The overlay lives until the program ends: a request to close it leaves it as ESC does.
     Cancel = 1;
     int escape = forms::KeyCode::Escape;
@@ -269,11 +268,10 @@ void frmFullScr::Node_GotFocus(int Index)
 
 void frmFullScr::Node_LostFocus(int Index) { Node[Index].setBackColor(handleBlue); }
 
-void frmFullScr::pic_MouseDown(int Button, int Shift, float X, float Y)
+void frmFullScr::pic_MouseDown(int Button, int, float X, float Y)
 {
     // Every button marks alike, and the modifier keys change nothing; only the window pick
     // tells the buttons apart.
-    Q_UNUSED(Shift);
     if (m_aids->pressAt(Button, X, Y))
         return;
     m_pointerX = X;
@@ -298,10 +296,8 @@ void frmFullScr::pic_MouseDown(int Button, int Shift, float X, float Y)
     }
 }
 
-void frmFullScr::pic_MouseMove(int Button, int Shift, float X, float Y)
+void frmFullScr::pic_MouseMove(int, int, float X, float Y)
 {
-    Q_UNUSED(Button);
-    Q_UNUSED(Shift);
     m_pointerX = X;
     m_pointerY = Y;
     m_aids->pointerAt(X, Y);
@@ -326,10 +322,8 @@ void frmFullScr::pic_MouseMove(int Button, int Shift, float X, float Y)
     shpBox.move(frame.left, frame.top, frame.width, frame.height);
 }
 
-void frmFullScr::pic_MouseUp(int Button, int Shift, float X, float Y)
+void frmFullScr::pic_MouseUp(int, int, float X, float Y)
 {
-    Q_UNUSED(Button);
-    Q_UNUSED(Shift);
     if (DrawingBox)
         finishDrawing(X, Y);
     if (MovingBox)
@@ -341,9 +335,8 @@ void frmFullScr::pic_MouseUp(int Button, int Shift, float X, float Y)
     PlaceFrame();
 }
 
-void frmFullScr::Node_MouseDown(int Index, int Button, int Shift, float X, float Y)
+void frmFullScr::Node_MouseDown(int Index, int Button, int, float X, float Y)
 {
-    Q_UNUSED(Shift);
     if (m_aids->pressAt(Button, pointerOnPictureX(Index, X), pointerOnPictureY(Index, Y)))
         return;
     // Only the left button drags a corner; the press has already made this handle the current
@@ -354,9 +347,8 @@ void frmFullScr::Node_MouseDown(int Index, int Button, int Shift, float X, float
     NodeHeld = true;
 }
 
-void frmFullScr::Node_MouseMove(int Index, int Button, int Shift, float X, float Y)
+void frmFullScr::Node_MouseMove(int Index, int Button, int, float X, float Y)
 {
-    Q_UNUSED(Shift);
     m_aids->pointerAt(pointerOnPictureX(Index, X), pointerOnPictureY(Index, Y));
     // While another button is held together with the left one the corner stays; it follows
     // again once the left button is held alone.
@@ -372,12 +364,8 @@ void frmFullScr::Node_MouseMove(int Index, int Button, int Shift, float X, float
     shpBox.move(m_snap.SelX1, m_snap.SelY1, m_snap.SelWidth, m_snap.SelHeight);
 }
 
-void frmFullScr::Node_MouseUp(int Index, int Button, int Shift, float X, float Y)
+void frmFullScr::Node_MouseUp(int, int Button, int, float, float)
 {
-    Q_UNUSED(Index);
-    Q_UNUSED(Shift);
-    Q_UNUSED(X);
-    Q_UNUSED(Y);
     if (Button != leftButton)
         return;
     PlaceFrame();

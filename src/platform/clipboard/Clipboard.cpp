@@ -79,7 +79,13 @@ void Clipboard::keepAfterEnd()
         return;
     if (ClipboardHandOver::toManager(handOverTimeoutMs))
         return;
-    ClipboardServer::start(heldPicture(), serverStartTimeoutMs);
+    // The program is ending and has no window left to say so in: the reason goes to the
+    // standard error, where a user who starts it from a terminal sees why the picture is gone.
+    const PlatformError started = ClipboardServer::start(heldPicture(), serverStartTimeoutMs);
+    if (started.failed()) {
+        qWarning(
+            "kestrova：复制的图片随程序结束离开了剪贴板：%s", qUtf8Printable(started.description));
+    }
 }
 
 } // namespace platform

@@ -116,6 +116,108 @@ namespace {
         return QCoreApplication::applicationFilePath().toLocal8Bit();
     }
 
+    // A pipe from this process to the server, whose ends are closed when it goes unless they
+    // were closed before.
+    struct Pipe
+    {
+        int reading = -1;
+        int writing = -1;
+
+        Pipe() = default;
+        Pipe(const Pipe &) = delete;
+        Pipe &operator=(const Pipe &) = delete;
+        ~Pipe()
+        {
+            closeReading();
+            closeWriting();
+        }
+
+        bool open()
+        {
+            std::array<int, 2> ends {};
+            if (::pipe2(ends.data(), O_CLOEXEC) != 0)
+                return false;
+            reading = ends[0];
+            writing = ends[1];
+            return true;
+        }
+        void closeReading() { closeEnd(reading); }
+        void closeWriting() { closeEnd(writing); }
+
+    private:
+        static void closeEnd(int &end)
+        {
+            if (end >= 0)
+                ::close(end);
+            end = -1;
+        }
+    };
+
+    // Starts this program as the server: `input` is its standard input, `output` its standard
+    // output, its errors go nowhere, and it runs in a session of its own, with no terminal and
+    // no signal meant for the starter's process group. The signals the program ignores (a
+    // file-size limit's) are the defaults again there.
+    PlatformError spawnServer(int input, int output)
+    {
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_adddup2(&files, input, STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&files, output, STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGXFSZ);
+        sigaddset(&defaults, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF);
+
+        const QByteArray file = programFile();
+        std::array<char *, 3> arguments { const_cast<char *>(file.constData()),
+            const_cast<char *>(ClipboardServer::option), nullptr };
+        pid_t server = 0;
+        const int spawned = posix_spawn(
+            &server, file.constData(), &files, &attributes, arguments.data(), environ);
+        posix_spawn_file_actions_destroy(&files);
+        posix_spawnattr_destroy(&attributes);
+        return spawned == 0 ? PlatformError() : PlatformError::system(spawned);
+    }
+
+    // Sends the picture to the server. A server that dies early closes the pipe; the write then
+    // fails instead of killing this process.
+    bool sendPicture(int fd, const QImage &rows)
+    {
+        struct sigaction ignore
+        {
+        };
+        struct sigaction previous
+        {
+        };
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGPIPE, &ignore, &previous);
+        const bool sent = writePicture(fd, rows);
+        sigaction(SIGPIPE, &previous, nullptr);
+        return sent;
+    }
+
+    // Waits at most `timeoutMs` for the server's word that it owns the clipboard.
+    bool serverOwnsClipboard(int fd, int timeoutMs)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            pollfd wait { fd, POLLIN, 0 };
+            const int left = static_cast<int>(qMax<qint64>(deadline.remainingTime(), 0));
+            const int polled = ::poll(&wait, 1, left);
+            if (polled < 0 && errno == EINTR)
+                continue;
+            char answer = 0;
+            return polled > 0 && ::read(fd, &answer, 1) == 1 && answer == '1';
+        }
+        return false;
+    }
+
 } // namespace
 
 bool ClipboardServer::isRequested(int argc, char **argv)
@@ -157,83 +259,31 @@ int ClipboardServer::run(int argc, char **argv)
     return application.exec();
 }
 
-bool ClipboardServer::start(const QImage &picture, int timeoutMs)
+PlatformError ClipboardServer::start(const QImage &picture, int timeoutMs)
 {
-    if (picture.isNull() || qEnvironmentVariableIsEmpty("DISPLAY"))
-        return false;
+    if (picture.isNull())
+        return { EINVAL, QStringLiteral("没有要保留的图片。") };
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return { EINVAL, QStringLiteral("没有可以保留图片的 X 显示。") };
     const QImage rows = picture.format() == QImage::Format_ARGB32
         ? picture
         : picture.convertToFormat(QImage::Format_RGB32);
 
-    std::array<int, 2> data {};
-    std::array<int, 2> ready {};
-    if (::pipe2(data.data(), O_CLOEXEC) != 0)
-        return false;
-    if (::pipe2(ready.data(), O_CLOEXEC) != 0) {
-        ::close(data[0]);
-        ::close(data[1]);
-        return false;
-    }
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_adddup2(&files, data[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&files, ready[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    // A session of its own: no terminal, and no signal meant for the starter's process group.
-    // The signals the program ignores (a file-size limit's) are the defaults again there.
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGXFSZ);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF);
-
-    const QByteArray file = programFile();
-    std::array<char *, 3> arguments { const_cast<char *>(file.constData()),
-        const_cast<char *>(option), nullptr };
-    pid_t server = 0;
-    const int spawned
-        = posix_spawn(&server, file.constData(), &files, &attributes, arguments.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attributes);
-    ::close(data[0]);
-    ::close(ready[1]);
-    if (spawned != 0) {
-        ::close(data[1]);
-        ::close(ready[0]);
-        return false;
-    }
-
-    // A server that dies early closes the pipe; the write then fails instead of killing us.
-    struct sigaction ignore
-    {
-    };
-    struct sigaction previous
-    {
-    };
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &previous);
-    const bool sent = writePicture(data[1], rows);
-    sigaction(SIGPIPE, &previous, nullptr);
-    ::close(data[1]);
-
-    bool owned = false;
-    const QDeadlineTimer deadline(timeoutMs);
-    while (sent && !deadline.hasExpired()) {
-        pollfd wait { ready[0], POLLIN, 0 };
-        const int left = static_cast<int>(qMax<qint64>(deadline.remainingTime(), 0));
-        const int polled = ::poll(&wait, 1, left);
-        if (polled < 0 && errno == EINTR)
-            continue;
-        char answer = 0;
-        owned = polled > 0 && ::read(ready[0], &answer, 1) == 1 && answer == '1';
-        break;
-    }
-    ::close(ready[0]);
-    return owned;
+    Pipe data;
+    Pipe ready;
+    if (!data.open() || !ready.open())
+        return PlatformError::system(errno);
+    if (const PlatformError spawned = spawnServer(data.reading, ready.writing); spawned.failed())
+        return spawned;
+    // The server holds its own ends now; ours would keep the pipes open after it has gone.
+    data.closeReading();
+    ready.closeWriting();
+    if (!sendPicture(data.writing, rows))
+        return { EPIPE, QStringLiteral("后台进程没有收下图片。") };
+    data.closeWriting();
+    if (!serverOwnsClipboard(ready.reading, timeoutMs))
+        return { ETIMEDOUT, QStringLiteral("后台进程没有及时接管剪贴板。") };
+    return {};
 }
 
 } // namespace platform

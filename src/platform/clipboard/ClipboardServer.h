@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/windowsystem/PlatformError.h"
+
 #include <QImage>
 
 namespace platform {
@@ -26,8 +28,8 @@ public:
     static int run(int argc, char **argv);
 
     // Starts the server for `picture` and waits until it owns the clipboard, at most
-    // `timeoutMs`. True once it does.
-    static bool start(const QImage &picture, int timeoutMs);
+    // `timeoutMs`.
+    static PlatformError start(const QImage &picture, int timeoutMs);
 };
 
 } // namespace platform

@@ -84,20 +84,21 @@ qint64 bitmapFileSize(int width, int height)
 
 QImage bitmapRows(const QImage &picture) { return thirtyTwoBit(picture); }
 
-bool writeBitmap(const QImage &rows, FileOutput &output)
+PlatformError writeBitmap(const QImage &rows, FileOutput &output)
 {
     std::array<uchar, headerBytes> headers;
     writeHeaders(headers.data(), rows.width(), rows.height());
-    if (!output.write(reinterpret_cast<const char *>(headers.data()), headerBytes))
-        return false;
+    const auto *headerData = reinterpret_cast<const char *>(headers.data());
+    if (PlatformError written = output.write(headerData, headerBytes); written.failed())
+        return written;
     // The rows are written slice by slice as the packer hands them over; a picture-sized
     // buffer would be written to memory once more for nothing.
     BitmapRowPacker packer(rows);
     for (QByteArrayView slice = packer.next(); !slice.isEmpty(); slice = packer.next()) {
-        if (!output.write(slice.data(), slice.size()))
-            return false;
+        if (PlatformError written = output.write(slice.data(), slice.size()); written.failed())
+            return written;
     }
-    return true;
+    return {};
 }
 
 } // namespace platform

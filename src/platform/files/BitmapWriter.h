@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/windowsystem/PlatformError.h"
+
 #include <QImage>
 
 namespace platform {
@@ -15,7 +17,7 @@ qint64 bitmapFileSize(int width, int height);
 // The picture in the 32-bit row format that writeBitmap takes.
 QImage bitmapRows(const QImage &picture);
 // Streams the bitmap file of `rows` (from bitmapRows) into `output`, which is open for
-// bitmapFileSize bytes. False when a write failed; the output holds the reason.
-bool writeBitmap(const QImage &rows, FileOutput &output);
+// bitmapFileSize bytes.
+PlatformError writeBitmap(const QImage &rows, FileOutput &output);
 
 } // namespace platform

@@ -10,17 +10,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace platform {
 
 namespace {
-
-    PlatformError systemError(int number)
-    {
-        const int reported = number != 0 ? number : EIO;
-        return { reported, QString::fromLocal8Bit(std::strerror(reported)) };
-    }
 
     // A file larger than the process may write fails half-way with EFBIG; knowing that before
     // the first byte keeps an old file whole.
@@ -44,7 +37,7 @@ FileOutput::~FileOutput() { abandon(); }
 
 PlatformError FileOutput::fail(int number)
 {
-    m_error = systemError(number);
+    m_error = PlatformError::system(number);
     return m_error;
 }
 
@@ -128,26 +121,26 @@ PlatformError FileOutput::openInPlace(const SaveTarget &target, qint64 size)
     return {};
 }
 
-bool FileOutput::write(const char *data, qsizetype size)
+PlatformError FileOutput::write(const char *data, qsizetype size)
 {
     while (size > 0) {
         const ssize_t written = ::write(m_fd, data, static_cast<size_t>(size));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            fail(errno);
+            PlatformError failure = fail(errno);
             if (m_way == SaveTarget::Way::InPlace && m_written > 0) {
                 // The old file is no longer what it was, and the user needs to know.
-                m_error.description += QStringLiteral("\n文件已被部分改写。");
+                failure.description += QStringLiteral("\n文件已被部分改写。");
             }
-            return false;
+            return failure;
         }
         // A short write is followed by one that says why the rest was refused.
         data += written;
         size -= written;
         m_written += written;
     }
-    return true;
+    return {};
 }
 
 PlatformError FileOutput::commit()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/files/PlatformError.h"
 #include "platform/files/SaveTarget.h"
+#include "platform/windowsystem/PlatformError.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -26,14 +26,12 @@ public:
 
     // Opens the output for exactly `size` bytes.
     PlatformError open(const SaveTarget &target, qint64 size);
-    // Writes the next bytes; false on failure, with the reason in error().
-    bool write(const char *data, qsizetype size);
+    // Writes the next bytes.
+    PlatformError write(const char *data, qsizetype size);
     // Puts the finished file in place.
     PlatformError commit();
     // Removes what a failed save wrote, where that is possible.
     void abandon();
-
-    PlatformError error() const { return m_error; }
 
 private:
     PlatformError fail(int number);

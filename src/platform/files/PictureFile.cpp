@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <mutex>
 
 namespace platform {
@@ -33,22 +32,17 @@ namespace {
         });
     }
 
-    PlatformError systemError(int number)
-    {
-        return { number, QString::fromLocal8Bit(std::strerror(number)) };
-    }
-
     PlatformError saveBitmap(const QImage &picture, const SaveTarget &target)
     {
         const QImage rows = bitmapRows(picture);
         const qint64 size = bitmapFileSize(rows.width(), rows.height());
         if (rows.isNull() || size == 0)
-            return systemError(EINVAL);
+            return PlatformError::system(EINVAL);
         FileOutput output;
         if (const PlatformError opened = output.open(target, size); opened.failed())
             return opened;
-        if (!writeBitmap(rows, output))
-            return output.error();
+        if (PlatformError written = writeBitmap(rows, output); written.failed())
+            return written;
         return output.commit();
     }
 
@@ -67,8 +61,9 @@ namespace {
         FileOutput output;
         if (const PlatformError opened = output.open(target, encoded.size()); opened.failed())
             return opened;
-        if (!output.write(encoded.constData(), encoded.size()))
-            return output.error();
+        if (PlatformError written = output.write(encoded.constData(), encoded.size());
+            written.failed())
+            return written;
         return output.commit();
     }
 
@@ -77,7 +72,7 @@ namespace {
 PlatformError SavePicture(const QImage &picture, const QString &fileName)
 {
     if (picture.isNull())
-        return systemError(EINVAL);
+        return PlatformError::system(EINVAL);
     ignoreFileSizeSignal();
     const SaveTarget target = SaveTarget::choose(fileName);
     if (target.way == SaveTarget::Way::Refuse)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/files/PlatformError.h"
+#include "platform/windowsystem/PlatformError.h"
 
 #include <QImage>
 #include <QString>

@@ -8,16 +8,10 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
 namespace platform {
 
 namespace {
-
-    PlatformError systemError(int number)
-    {
-        return { number, QString::fromLocal8Bit(std::strerror(number)) };
-    }
 
     // A reader that has closed its end of a pipe would otherwise end the program with SIGPIPE
     // in the middle of the write; ignored, the write fails with EPIPE, which is reported like
@@ -49,7 +43,7 @@ namespace {
 PlatformError WritePictureStream(const QImage &picture, int fd)
 {
     if (picture.isNull())
-        return systemError(EINVAL);
+        return PlatformError::system(EINVAL);
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
@@ -70,7 +64,7 @@ PlatformError WritePictureStream(const QImage &picture, int fd)
                 if (poll(&room, 1, -1) >= 0 || errno == EINTR)
                     continue;
             }
-            return systemError(errno);
+            return PlatformError::system(errno);
         }
         data += written;
         left -= written;

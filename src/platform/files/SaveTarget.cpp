@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -26,7 +25,10 @@ namespace {
 
     SaveTarget refused(int number)
     {
-        return refused(number, QString::fromLocal8Bit(std::strerror(number)));
+        SaveTarget target;
+        target.way = SaveTarget::Way::Refuse;
+        target.refusal = PlatformError::system(number);
+        return target;
     }
 
     // The system has no error text for "this is not a regular file"; the text names the kind

@@ -231,6 +231,8 @@ bool eachOutputNeedsAWindow() { return onWayland(); }
 
 int repaintAfterHidingMs() { return onWayland() ? waylandRepaintMs : 0; }
 
+bool windowOpacityIsHonoured() { return x11Client(); }
+
 bool partWindowOnEveryOutput() { return x11Client(); }
 
 bool keyboardFollowsThePointer() { return x11Client(); }

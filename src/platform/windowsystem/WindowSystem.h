@@ -16,6 +16,10 @@ bool windowManagerIconifies();
 // client's connection. Zero where hiding takes effect before the window system answers.
 int repaintAfterHidingMs();
 
+// True where a window's opacity is a property that the window manager or compositor reads: an
+// X11 client. Other window systems have no such setting, and Qt warns at each try there.
+bool windowOpacityIsHonoured();
+
 // True where a full-screen window fills one output only, so that a window meant to cover the
 // whole desktop needs one window per output: Qt's Wayland platform, and an X11 client under
 // Xwayland.

@@ -1,18 +1,11 @@
+#include "harness/HeldButton.h"
 #include "harness/ImageComparison.h"
 #include "harness/ScreenshotArchive.h"
 #include "session/KestrovaSession.h"
 #include "support/DesktopPattern.h"
+#include "support/InvertedColour.h"
 
 #include <QTest>
-
-namespace {
-
-QRgb inverted(QRgb colour)
-{
-    return qRgb(255 - qRed(colour), 255 - qGreen(colour), 255 - qBlue(colour));
-}
-
-} // namespace
 
 // Whole captures by the real program: Start, the overlay over the known desktop, real key
 // presses, Return, and the picture the main window then shows.
@@ -132,10 +125,11 @@ void CaptureE2eTest::mainWindowNeverAppearsInItsOwnPicture()
         QVERIFY2(session.startCapture(), qPrintable(session.error()));
         XTool &x = session.x();
         QVERIFY(x.mouseMove(corner1) && x.mouseDown());
+        HeldButton button(x);
         KestrovaSession::settle(50);
         QVERIFY(x.mouseMove((corner1 + corner2) / 2));
         KestrovaSession::settle(50);
-        QVERIFY(x.mouseMove(corner2) && x.mouseUp());
+        QVERIFY(x.mouseMove(corner2) && button.release());
         KestrovaSession::settle(150);
         QVERIFY2(session.finishCapture(QStringLiteral("Return")), qPrintable(session.error()));
     }
@@ -153,6 +147,11 @@ void CaptureE2eTest::mainWindowNeverAppearsInItsOwnPicture()
         QCOMPARE(overlay.size(), screen);
         for (const QRect &part : { right, others }) {
             const auto shown = ImageComparison::againstPattern(overlay, part, part.topLeft());
+            // A failure keeps the screen it saw, so that the difference can be looked at.
+            if (!shown.matches) {
+                ScreenshotArchive::save(
+                    overlay, QStringLiteral("overlay-differs-capture-%1").arg(run + 1));
+            }
             QVERIFY2(
                 shown.matches, qPrintable(which + QStringLiteral("overlay: ") + shown.message));
         }
@@ -189,12 +188,13 @@ void CaptureE2eTest::regionAcrossTheMonitorsIsExact()
     QVERIFY2(x.mouseMove(region.topLeft()), qPrintable(x.lastError()));
     KestrovaSession::settle(100);
     QVERIFY2(x.mouseDown(), qPrintable(x.lastError()));
+    HeldButton button(x);
     KestrovaSession::settle(50);
     QVERIFY2(x.mouseMove(region.center()), qPrintable(x.lastError()));
     KestrovaSession::settle(50);
     QVERIFY2(x.mouseMove(region.bottomRight()), qPrintable(x.lastError()));
     KestrovaSession::settle(100);
-    QVERIFY2(x.mouseUp(), qPrintable(x.lastError()));
+    QVERIFY2(button.release(), qPrintable(x.lastError()));
     KestrovaSession::settle(200);
     ScreenshotArchive::save(session.steadyShot(), QStringLiteral("overlay-across-the-monitors"));
     QVERIFY2(session.finishCapture(QStringLiteral("Return")), qPrintable(session.error()));

@@ -4,6 +4,8 @@
 #include "support/RegionKeys.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QRegularExpression>
 #include <QTest>
@@ -183,6 +185,23 @@ bool OutputSession::cancelDialog()
 bool OutputSession::saveAs(const QString &fileName)
 {
     return openSaveDialog() && typeText(fileName) && acceptDialog();
+}
+
+bool OutputSession::waitForSaved(const QString &fileName)
+{
+    const QFileInfo file(fileName);
+    const QDeadlineTimer deadline(stepTimeoutMs);
+    do {
+        const QStringList temporary = file.absoluteDir().entryList(
+            { QStringLiteral(".kestrova-*") }, QDir::Files | QDir::Hidden | QDir::System);
+        if (QFileInfo::exists(fileName) && temporary.isEmpty())
+            return true;
+        QTest::qWait(pollMs);
+    } while (!deadline.hasExpired());
+    const QStringList held
+        = file.absoluteDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return fail(QStringLiteral("%1 was not written; the folder holds: %2")
+                    .arg(fileName, held.join(QStringLiteral(", "))));
 }
 
 std::optional<XTool::WindowId> OutputSession::waitForMessageBox()

@@ -43,6 +43,10 @@ public:
     bool cancelDialog();
     // A whole save: Save, the typed name, Return.
     bool saveAs(const QString &fileName);
+    // Waits until the program has written the new file `fileName`: it writes once the dialog
+    // has gone, into a temporary file beside the name that it then renames, so the file is
+    // there and no temporary file stands beside it. False where that does not come in time.
+    bool waitForSaved(const QString &fileName);
 
     // A message box of the program: a window titled like the main window that is not it.
     std::optional<XTool::WindowId> waitForMessageBox();

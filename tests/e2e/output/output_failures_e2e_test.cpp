@@ -185,7 +185,7 @@ void OutputFailuresE2eTest::failedSaveShowsTheErrorAndKeepsFiles()
     QVERIFY2(copiedOutcome.matches, qPrintable(copiedOutcome.message));
     if (limit != Limit::FileSize) {
         const QString sound = folders.filePath(QStringLiteral("sound/after.bmp"));
-        QVERIFY2(output.saveAs(sound), qPrintable(output.error()));
+        QVERIFY2(output.saveAs(sound) && output.waitForSaved(sound), qPrintable(output.error()));
         QVERIFY(output.noMessageBox());
         const auto savedOutcome = ImageComparison::againstPattern(
             QImage::fromData(TestFiles::contents(sound), "BMP"), region.topLeft());

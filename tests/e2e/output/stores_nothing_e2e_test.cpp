@@ -69,7 +69,7 @@ void StoresNothingE2eTest::runLeavesTheUsersFoldersEmpty()
     QVERIFY2(output.captureFirst(region), qPrintable(output.error()));
 
     const QString picture = QDir(pictures).filePath(QStringLiteral("picture.png"));
-    QVERIFY2(output.saveAs(picture), qPrintable(output.error()));
+    QVERIFY2(output.saveAs(picture) && output.waitForSaved(picture), qPrintable(output.error()));
     QVERIFY(output.noMessageBox());
     const auto first = ImageComparison::againstPattern(QImage(picture), region.topLeft());
     QVERIFY2(first.matches, qPrintable(first.message));

@@ -1,9 +1,10 @@
+#include "harness/HeldButton.h"
 #include "harness/ImageComparison.h"
 #include "harness/ScreenshotArchive.h"
 #include "session/KestrovaSession.h"
 #include "support/DesktopPattern.h"
+#include "support/InvertedColour.h"
 
-#include <QScopeGuard>
 #include <QTest>
 
 using Path = QList<QPoint>;
@@ -11,11 +12,6 @@ using Path = QList<QPoint>;
 Q_DECLARE_METATYPE(XTool::Button)
 
 namespace {
-
-QRgb inverted(QRgb colour)
-{
-    return qRgb(255 - qRed(colour), 255 - qGreen(colour), 255 - qBlue(colour));
-}
 
 // How the frame's line looks over a stretch of one screen row: every pixel inverted ("solid"),
 // every other one ("dotted"), none ("none"), or something else, with the first odd pixel.
@@ -115,20 +111,21 @@ void MouseE2eTest::gestureTakesTheMarkedPixels()
     QVERIFY2(x.mouseMove(path.first()), qPrintable(x.lastError()));
     KestrovaSession::settle(100);
     QVERIFY2(x.mouseDown(button), qPrintable(x.lastError()));
+    HeldButton held(x, button);
     for (qsizetype i = 1; i < path.size(); ++i) {
         KestrovaSession::settle(50);
         QVERIFY2(x.mouseMove(path[i]), qPrintable(x.lastError()));
     }
     KestrovaSession::settle(200);
-    const QImage held = x.screenshot();
-    ScreenshotArchive::save(held, QStringLiteral("mouse-%1-held").arg(name));
-    QVERIFY2(x.mouseUp(button), qPrintable(x.lastError()));
+    const QImage shotWhileHeld = x.screenshot();
+    ScreenshotArchive::save(shotWhileHeld, QStringLiteral("mouse-%1-held").arg(name));
+    QVERIFY2(held.release(), qPrintable(x.lastError()));
     KestrovaSession::settle(200);
     const QImage released = x.screenshot();
     ScreenshotArchive::save(released, QStringLiteral("mouse-%1-released").arg(name));
 
     if (!heldLine.isEmpty())
-        QCOMPARE(lineLook(held, heldLine), QStringLiteral("dotted"));
+        QCOMPARE(lineLook(shotWhileHeld, heldLine), QStringLiteral("dotted"));
     QCOMPARE(lineLook(released, releasedLine), QStringLiteral("solid"));
     // Away from the marks the overlay still shows the desktop as it was.
     const QRect away(600, 500, 200, 100);
@@ -175,12 +172,7 @@ void MouseE2eTest::quickSecondPressIsNotLost()
     QVERIFY2(session.start(), qPrintable(session.error()));
     QVERIFY2(session.startCapture(), qPrintable(session.error()));
     XTool &x = session.x();
-    // A failed check must not leave the button down for the tests that follow.
-    bool buttonDown = true;
-    const auto letGo = qScopeGuard([&x, &buttonDown] {
-        if (buttonDown)
-            x.mouseUp();
-    });
+    HeldButton button(x);
     const XTool::Result typed = x.run(QStringLiteral("xdotool"), input.split(QLatin1Char(' ')));
     QVERIFY2(typed.ok(), typed.errors.constData());
     KestrovaSession::settle(200);
@@ -188,8 +180,7 @@ void MouseE2eTest::quickSecondPressIsNotLost()
     ScreenshotArchive::save(held, QStringLiteral("quick-press-%1-held").arg(name));
     // The frame follows the second press's drag and is dotted while the button is down.
     QCOMPARE(lineLook(held, heldLine), QStringLiteral("dotted"));
-    buttonDown = false;
-    QVERIFY2(x.mouseUp(), qPrintable(x.lastError()));
+    QVERIFY2(button.release(), qPrintable(x.lastError()));
     KestrovaSession::settle(200);
     QCOMPARE(lineLook(x.screenshot(), heldLine), QStringLiteral("solid"));
 
@@ -208,11 +199,7 @@ void MouseE2eTest::returnWhileCarryingTakesWhatTheFrameShows()
     XTool &x = session.x();
     // The first selection (5, 4)-(42, 41) picked up and carried 100 right and 70 down; Return
     // comes while the button is still down.
-    bool buttonDown = true;
-    const auto letGo = qScopeGuard([&x, &buttonDown] {
-        if (buttonDown)
-            x.mouseUp();
-    });
+    HeldButton button(x);
     const XTool::Result carried = x.run(QStringLiteral("xdotool"),
         QStringLiteral("mousemove 20 20 mousedown 1 sleep 0.05 mousemove 60 50 sleep 0.05 "
                        "mousemove 120 90")
@@ -225,8 +212,7 @@ void MouseE2eTest::returnWhileCarryingTakesWhatTheFrameShows()
     QCOMPARE(lineLook(held, QRect(112, 74, 24, 1)), QStringLiteral("dotted"));
 
     QVERIFY2(session.finishCapture(QStringLiteral("Return")), qPrintable(session.error()));
-    buttonDown = false;
-    QVERIFY2(x.mouseUp(), qPrintable(x.lastError()));
+    QVERIFY2(button.release(), qPrintable(x.lastError()));
     KestrovaSession::settle(200);
     const QImage shown = session.viewport(region.size());
     ScreenshotArchive::save(shown, QStringLiteral("return-while-carrying-picture"));
@@ -240,11 +226,7 @@ void MouseE2eTest::releaseWhileTheHelpBoxIsUpEndsTheGesture()
     QVERIFY2(session.start(), qPrintable(session.error()));
     QVERIFY2(session.startCapture(), qPrintable(session.error()));
     XTool &x = session.x();
-    bool buttonDown = true;
-    const auto letGo = qScopeGuard([&x, &buttonDown] {
-        if (buttonDown)
-            x.mouseUp();
-    });
+    HeldButton button(x);
     // The first selection carried 100 right and 70 down, then F1 while the button is held; the
     // button is let go over the help box, which Return then closes.
     const XTool::Result carried = x.run(QStringLiteral("xdotool"),
@@ -254,8 +236,7 @@ void MouseE2eTest::releaseWhileTheHelpBoxIsUpEndsTheGesture()
     QVERIFY2(carried.ok(), carried.errors.constData());
     KestrovaSession::settle(500);
     ScreenshotArchive::save(x.screenshot(), QStringLiteral("help-box-over-a-carry"));
-    buttonDown = false;
-    QVERIFY2(x.mouseUp(), qPrintable(x.lastError()));
+    QVERIFY2(button.release(), qPrintable(x.lastError()));
     KestrovaSession::settle(200);
     QVERIFY2(x.key(QStringLiteral("Return")), qPrintable(x.lastError()));
     KestrovaSession::settle(300);

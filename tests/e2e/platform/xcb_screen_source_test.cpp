@@ -106,10 +106,11 @@ private:
 
 void XcbScreenSourceTest::initTestCase()
 {
-    const QStringList screen = qEnvironmentVariable("KESTROVA_XVFB_SCREEN").split(QLatin1Char('x'));
-    QVERIFY2(screen.size() == 3, "KESTROVA_XVFB_SCREEN must be WIDTHxHEIGHTxDEPTH");
-    m_size = QSize(screen[0].toInt(), screen[1].toInt());
-    m_depth = screen[2].toInt();
+    const QStringList size = qEnvironmentVariable("KESTROVA_SCREEN_SIZE").split(QLatin1Char('x'));
+    QVERIFY2(size.size() == 2, "KESTROVA_SCREEN_SIZE must be WIDTHxHEIGHT");
+    m_size = QSize(size[0].toInt(), size[1].toInt());
+    m_depth = qEnvironmentVariableIntValue("KESTROVA_SCREEN_DEPTH");
+    QVERIFY2(m_depth > 0, "KESTROVA_SCREEN_DEPTH must be the screen's bits per pixel");
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
 
     // ImageMagick puts the picture on the root window as its background; with no window on

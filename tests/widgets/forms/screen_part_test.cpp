@@ -12,6 +12,32 @@ namespace {
 
 QImage pictureOf(const Program &program) { return program.main.picS.picture(); }
 
+// One capture through a part that shows the overlay's picture from the desktop's (200, 100) on:
+// a drag from (250, 140) to (300, 180) on it, then Return. `pointerRatio` is how many device
+// pixels one of the pointer's pixels counts. Returns what the part showed, counted in device
+// pixels, or a null image where the capture did not run.
+QImage markThroughAPart(ProgramFixture &fixture, int pointerRatio)
+{
+    Program &p = *fixture.program;
+    QImage shown;
+    const bool ran = fixture.capture([&] {
+        forms::ScreenPart part(p.overlay, forms::widgetOf(p.overlay.pic));
+        // pic stands one pixel up and to the left of the desktop's corner.
+        part.showOn(QGuiApplication::primaryScreen(), QPoint(201, 101));
+        if (!QTest::qWaitForWindowExposed(&part))
+            return;
+        shown = part.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        shown.setDevicePixelRatio(1);
+        QTest::mousePress(&part, Qt::LeftButton, Qt::NoModifier, QPoint(50, 40) / pointerRatio);
+        QTest::mouseMove(&part, QPoint(80, 60) / pointerRatio);
+        QTest::mouseMove(&part, QPoint(100, 80) / pointerRatio);
+        QTest::mouseRelease(&part, Qt::LeftButton, Qt::NoModifier, QPoint(100, 80) / pointerRatio);
+        QTest::keyClick(&part, Qt::Key_Return);
+        part.hidePart();
+    });
+    return ran ? shown : QImage();
+}
+
 } // namespace
 
 // The part windows that show the overlay's desktop on outputs of their own, during a capture of
@@ -29,27 +55,14 @@ void ScreenPartTest::partOnAnotherOutputShowsAndHandsOnInput()
 {
     // Where each output needs a window of its own, a part shows the overlay's picture from a
     // point of the desktop on, and what the user does on it reaches the overlay's controls at
-    // the same desktop pixels. Here one part shows the desktop from (200, 100) on.
+    // the same desktop pixels.
     ProgramFixture fixture;
     fixture.start();
-    Program &p = *fixture.program;
-    QImage shown;
-    QVERIFY(fixture.capture([&] {
-        forms::ScreenPart part(p.overlay, forms::widgetOf(p.overlay.pic));
-        // pic stands one pixel up and to the left of the desktop's corner.
-        part.showOn(QGuiApplication::primaryScreen(), QPoint(201, 101));
-        QVERIFY(QTest::qWaitForWindowExposed(&part));
-        shown = part.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QTest::mousePress(&part, Qt::LeftButton, Qt::NoModifier, QPoint(50, 40));
-        QTest::mouseMove(&part, QPoint(80, 60));
-        QTest::mouseMove(&part, QPoint(100, 80));
-        QTest::mouseRelease(&part, Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
-        QTest::keyClick(&part, Qt::Key_Return);
-        part.hidePart();
-    }));
+    const QImage shown = markThroughAPart(fixture, 1);
+    QVERIFY(!shown.isNull());
     QCOMPARE(shown.copy(0, 0, 150, 150), fixture.desktop.copy(200, 100, 150, 150));
-    QCOMPARE(p.snap.CaptureAccepted, Snap::True);
-    QCOMPARE(pictureOf(p), fixture.desktop.copy(QRect(250, 140, 51, 41)));
+    QCOMPARE(fixture.program->snap.CaptureAccepted, Snap::True);
+    QCOMPARE(pictureOf(*fixture.program), fixture.desktop.copy(QRect(250, 140, 51, 41)));
 }
 
 void ScreenPartTest::partShowsOnePicturePixelOnEachDevicePixel()
@@ -60,27 +73,14 @@ void ScreenPartTest::partShowsOnePicturePixelOnEachDevicePixel()
     // 2, where the same desktop pixels as on the plain screen are marked.
     ProgramFixture fixture;
     fixture.start();
-    Program &p = *fixture.program;
     const int ratio = qRound(QGuiApplication::primaryScreen()->devicePixelRatio());
-    QImage shown;
-    QVERIFY(fixture.capture([&] {
-        forms::ScreenPart part(p.overlay, forms::widgetOf(p.overlay.pic));
-        part.showOn(QGuiApplication::primaryScreen(), QPoint(201, 101));
-        QVERIFY(QTest::qWaitForWindowExposed(&part));
-        shown = part.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        // Counted in device pixels from here on.
-        shown.setDevicePixelRatio(1);
-        QTest::mousePress(&part, Qt::LeftButton, Qt::NoModifier, QPoint(50, 40) / ratio);
-        QTest::mouseMove(&part, QPoint(80, 60) / ratio);
-        QTest::mouseMove(&part, QPoint(100, 80) / ratio);
-        QTest::mouseRelease(&part, Qt::LeftButton, Qt::NoModifier, QPoint(100, 80) / ratio);
-        QTest::keyClick(&part, Qt::Key_Return);
-        part.hidePart();
-    }));
+    const QImage shown = markThroughAPart(fixture, ratio);
+    QVERIFY(!shown.isNull());
     QCOMPARE(shown.size(), QGuiApplication::primaryScreen()->geometry().size() * ratio);
     QCOMPARE(shown.copy(0, 0, 150, 150), fixture.desktop.copy(200, 100, 150, 150));
-    QCOMPARE(p.snap.CaptureAccepted, Snap::True);
-    QCOMPARE(pictureOf(p), fixture.desktop.copy(QRect(250, 140, 51, 41)));
+    QCOMPARE(fixture.program->snap.CaptureAccepted, Snap::True);
+    QCOMPARE(pictureOf(*fixture.program), fixture.desktop.copy(QRect(250, 140, 51, 41)));
 }
+
 QTEST_MAIN(ScreenPartTest)
 #include "screen_part_test.moc"

@@ -2,17 +2,9 @@
 
 #include "forms/TestingWidgets.h"
 #include "overlay/frmFullScr.h"
+#include "support/InvertedColour.h"
 
 #include <QWidget>
-
-namespace {
-
-QRgb inverted(QRgb colour)
-{
-    return qRgb(255 - qRed(colour), 255 - qGreen(colour), 255 - qBlue(colour));
-}
-
-} // namespace
 
 QString FrameLook::row(const frmFullScr &overlay, const QImage &desktop, int y, int fromX, int toX)
 {

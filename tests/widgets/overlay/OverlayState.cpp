@@ -1,5 +1,6 @@
 #include "OverlayState.h"
 
+#include "ProgramFixture.h"
 #include "app/Program.h"
 #include "forms/TestingWidgets.h"
 #include "overlay/FramePlacement.h"
@@ -45,4 +46,27 @@ QString OverlayState::settled(const Program &p)
     if (forms::contentWidgetOf(o.pic)->cursor().shape() != Qt::CrossCursor)
         wrong << QStringLiteral("the pointer is not the cross");
     return wrong.join(QStringLiteral(", "));
+}
+
+QString OverlayState::took(const ProgramFixture &fixture, QRect region, const QString &settledState)
+{
+    const Program &p = *fixture.program;
+    QStringList wrong;
+    if (!settledState.isEmpty())
+        wrong << QStringLiteral("as the gesture ended: %1").arg(settledState);
+    const QRect selected = selection(p);
+    if (selected != region) {
+        wrong << QStringLiteral("the selection is %1,%2 %3x%4")
+                     .arg(selected.x())
+                     .arg(selected.y())
+                     .arg(selected.width())
+                     .arg(selected.height());
+    }
+    const QImage picture = p.main.picS.picture();
+    if (picture != fixture.desktop.copy(region)) {
+        wrong << QStringLiteral("the picture (%1x%2) is not the desktop's pixels there")
+                     .arg(picture.width())
+                     .arg(picture.height());
+    }
+    return wrong.join(QStringLiteral("; "));
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class Program;
+class ProgramFixture;
 
 // What the overlay shows of the selection, read back for the checks of the mouse tests.
 class OverlayState
@@ -21,4 +22,10 @@ public:
     // handles and readout on the corners and the cross over the picture. Empty when all holds,
     // otherwise what does not.
     static QString settled(const Program &p);
+    // What a capture that took `region` must leave once the overlay has closed: the selection
+    // is the region and the picture holds the desktop's pixels there; and, where the test read
+    // it as the gesture ended, `settledState` (what settled() said then) is empty. Empty when
+    // all holds, otherwise what does not.
+    static QString took(
+        const ProgramFixture &fixture, QRect region, const QString &settledState = QString());
 };

@@ -5,6 +5,7 @@
 #include "app/Program.h"
 #include "forms/TestingWidgets.h"
 #include "forms/WholeNumbers.h"
+#include "support/InvertedColour.h"
 
 #include <QWidget>
 
@@ -15,11 +16,6 @@ namespace {
 
 const QColor green(0, 255, 0);
 const QColor blue(0, 0, 255);
-
-QRgb inverted(QRgb colour)
-{
-    return qRgb(255 - qRed(colour), 255 - qGreen(colour), 255 - qBlue(colour));
-}
 
 QString pointText(QPoint at) { return QStringLiteral("(%1,%2)").arg(at.x()).arg(at.y()); }
 

@@ -116,9 +116,7 @@ void GestureEndingsTest::quickSecondPressIsNotLost()
         fixture.key(Qt::Key_Return);
     }));
     QCOMPARE(frameWhileHeld, region);
-    QCOMPARE(afterRelease, QString());
-    QCOMPARE(OverlayState::selection(p), region);
-    QCOMPARE(p.main.picS.picture(), fixture.desktop.copy(region));
+    QCOMPARE(OverlayState::took(fixture, region, afterRelease), QString());
 }
 
 void GestureEndingsTest::keyTakesWhatTheFrameShows_data()
@@ -156,8 +154,7 @@ void GestureEndingsTest::keyTakesWhatTheFrameShows()
     }));
     if (key == Qt::Key_Return) {
         QCOMPARE(shown, region);
-        QCOMPARE(OverlayState::selection(p), region);
-        QCOMPARE(p.main.picS.picture(), fixture.desktop.copy(region));
+        QCOMPARE(OverlayState::took(fixture, region), QString());
         return;
     }
     // The next capture lays the selection out afresh, with nothing in progress.
@@ -169,8 +166,7 @@ void GestureEndingsTest::keyTakesWhatTheFrameShows()
         fixture.key(Qt::Key_Return);
     }));
     QCOMPARE(next, region);
-    QCOMPARE(state, QString());
-    QCOMPARE(p.main.picS.picture(), fixture.desktop.copy(region));
+    QCOMPARE(OverlayState::took(fixture, region, state), QString());
 }
 
 void GestureEndingsTest::unseenReleaseEndsTheGesture_data()
@@ -204,6 +200,9 @@ void GestureEndingsTest::unseenReleaseEndsTheGesture()
     QRect afterMotion;
     QString afterRelease;
     QVERIFY(fixture.capture([&] {
+        // The overlay must have the activation before another window can take it from it; on
+        // a busy machine the window system hands it over a little after the overlay shows.
+        QTRY_VERIFY(forms::widgetOf(p.overlay)->isActiveWindow());
         startGesture(mouse, gesture);
         if (box) {
             // F1's help box; the button is let go while it is up, and the overlay never hears.
@@ -232,9 +231,7 @@ void GestureEndingsTest::unseenReleaseEndsTheGesture()
     QCOMPARE(afterEnd, QString());
     QCOMPARE(selectionAfterEnd, region);
     QCOMPARE(afterMotion, region);
-    QCOMPARE(afterRelease, QString());
-    QCOMPARE(OverlayState::selection(p), region);
-    QCOMPARE(p.main.picS.picture(), fixture.desktop.copy(region));
+    QCOMPARE(OverlayState::took(fixture, region, afterRelease), QString());
 }
 
 QTEST_MAIN(GestureEndingsTest)

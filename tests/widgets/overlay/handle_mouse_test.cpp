@@ -99,9 +99,7 @@ void HandleMouseTest::dragTakesTheRegion()
         afterDrag = OverlayState::settled(p);
         fixture.key(Qt::Key_Return);
     }));
-    QCOMPARE(afterDrag, QString());
-    QCOMPARE(OverlayState::selection(p), region);
-    QCOMPARE(p.main.picS.picture(), fixture.desktop.copy(region));
+    QCOMPARE(OverlayState::took(fixture, region, afterDrag), QString());
 }
 
 void HandleMouseTest::pressedHandleBecomesGreenAndCurrent_data()
@@ -238,8 +236,7 @@ void HandleMouseTest::otherButtonsOnAHandleOnlyFocusIt()
     QCOMPARE(marksWhileHeld, before);
     QCOMPARE(frameWhileHeld, QRect(100, 100, 41, 31));
     QCOMPARE(after, before);
-    QCOMPARE(OverlayState::selection(p), QRect(100, 100, 41, 31));
-    QCOMPARE(p.main.picS.picture(), fixture.desktop.copy(100, 100, 41, 31));
+    QCOMPARE(OverlayState::took(fixture, QRect(100, 100, 41, 31)), QString());
 }
 
 void HandleMouseTest::cornerFollowsOnlyWhileTheLeftButtonIsHeldAlone()
@@ -266,8 +263,7 @@ void HandleMouseTest::cornerFollowsOnlyWhileTheLeftButtonIsHeldAlone()
     }));
     QCOMPARE(withBoth, QRect(100, 100, 41, 31));
     QCOMPARE(withLeftAlone, QRect(100, 100, 52, 52));
-    QCOMPARE(afterRelease, QString());
-    QCOMPARE(p.main.picS.picture(), fixture.desktop.copy(100, 100, 52, 52));
+    QCOMPARE(OverlayState::took(fixture, QRect(100, 100, 52, 52), afterRelease), QString());
 }
 
 void HandleMouseTest::keysDuringADrag()
@@ -302,8 +298,7 @@ void HandleMouseTest::keysDuringADrag()
     QCOMPARE(lineAfterKey, forms::Shape::Border::Solid);
     QCOMPARE(frameAfterKey, QRect(100, 100, 53, 52));
     QCOMPARE(frameAfterMotion, QRect(100, 100, 52, 52));
-    QCOMPARE(afterRelease, QString());
-    QCOMPARE(p.main.picS.picture(), fixture.desktop.copy(100, 100, 52, 52));
+    QCOMPARE(OverlayState::took(fixture, QRect(100, 100, 52, 52), afterRelease), QString());
 }
 
 void HandleMouseTest::releaseOnAHandleWithoutAPress_data()

@@ -100,9 +100,7 @@ void PictureMouseTest::gestureTakesTheMarkedRegion()
         afterGesture = OverlayState::settled(p);
         fixture.key(Qt::Key_Return);
     }));
-    QCOMPARE(afterGesture, QString());
-    QCOMPARE(OverlayState::selection(p), region);
-    QCOMPARE(p.main.picS.picture(), fixture.desktop.copy(region));
+    QCOMPARE(OverlayState::took(fixture, region, afterGesture), QString());
 }
 
 void PictureMouseTest::frameIsDottedFromPressToRelease_data()
@@ -348,9 +346,7 @@ void PictureMouseTest::keysDuringAGesture()
     }));
     QCOMPARE(lineAfterKeys, forms::Shape::Border::Solid);
     QCOMPARE(frameAfterMotion, frameAfterKeys);
-    QCOMPARE(afterRelease, QString());
-    QCOMPARE(OverlayState::selection(p), region);
-    QCOMPARE(p.main.picS.picture(), fixture.desktop.copy(region));
+    QCOMPARE(OverlayState::took(fixture, region, afterRelease), QString());
 }
 
 void PictureMouseTest::firstReleaseOfTwoButtonsEndsTheGesture()
@@ -384,9 +380,7 @@ void PictureMouseTest::firstReleaseOfTwoButtonsEndsTheGesture()
     QVERIFY(drawingAndMoving);
     QCOMPARE(afterFirstRelease, QString());
     QCOMPARE(selectionAfterFirst, QRect(110, 105, 31, 21));
-    QCOMPARE(afterSecondRelease, QString());
-    QCOMPARE(OverlayState::selection(p), QRect(110, 105, 31, 21));
-    QCOMPARE(p.main.picS.picture(), fixture.desktop.copy(110, 105, 31, 21));
+    QCOMPARE(OverlayState::took(fixture, QRect(110, 105, 31, 21), afterSecondRelease), QString());
 }
 
 void PictureMouseTest::releaseWithoutAPressLaysTheFrameOut()
@@ -412,9 +406,8 @@ void PictureMouseTest::releaseWithoutAPressLaysTheFrameOut()
         fixture.key(Qt::Key_Return);
     }));
     QCOMPARE(afterMotion, QString());
-    QCOMPARE(afterRelease, QString());
     QCOMPARE(frameAfterRelease, QRect(5, 4, 76, 57));
-    QCOMPARE(p.main.picS.picture(), fixture.desktop.copy(5, 4, 76, 57));
+    QCOMPARE(OverlayState::took(fixture, QRect(5, 4, 76, 57), afterRelease), QString());
 }
 
 void PictureMouseTest::farOffTheScreen()

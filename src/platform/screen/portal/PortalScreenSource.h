@@ -33,6 +33,15 @@ private:
     bool portalRuns();
     // Takes one screenshot; a null image when none came, with the reason in m_failure.
     QImage screenshot();
+    // The steps of one screenshot. The call names the request object that will answer; empty
+    // where the portal refused the call.
+    QString callScreenshot(const QString &token, const QString &request);
+    // Runs the events until the answer has come or the time is up; false when it has not come.
+    bool waitForAnswer();
+    // The picture the answer names, taken from its file.
+    QImage answeredPicture();
+    void listenAt(const QString &request);
+    void stopListeningAt(const QString &request);
 
     int m_timeoutMs;
     QString m_failure;

@@ -107,25 +107,24 @@ void WaylandOutputs::registryGlobalRemove(void *data, wl_registry *, std::uint32
 const wl_registry_listener WaylandOutputs::registryListener
     = { registryGlobal, registryGlobalRemove };
 
-bool WaylandOutputs::connect(QString &failure)
+PlatformError WaylandOutputs::connect()
 {
     if (m_display && wl_display_get_error(m_display) == 0)
-        return true;
+        return {};
     disconnect();
     m_display = wl_display_connect(nullptr);
     if (!m_display) {
         const QString name = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
-        failure = QStringLiteral("无法连接 Wayland 合成器 %1。").arg(name);
-        return false;
+        return { ECONNREFUSED, QStringLiteral("无法连接 Wayland 合成器 %1。").arg(name) };
     }
     m_registry = wl_display_get_registry(m_display);
     wl_registry_add_listener(m_registry, &registryListener, this);
-    if (!roundtrip()) {
-        failure = QStringLiteral("Wayland 合成器没有回答。");
-        return false;
-    }
-    return true;
+    if (!roundtrip())
+        return { ETIMEDOUT, noAnswer() };
+    return {};
 }
+
+QString WaylandOutputs::noAnswer() { return QStringLiteral("Wayland 合成器没有回答。"); }
 
 void WaylandOutputs::disconnect()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/screen/CapturedOutput.h"
+#include "platform/windowsystem/PlatformError.h"
 
 #include <wayland-client.h>
 
@@ -48,9 +49,11 @@ public:
     WaylandOutputs(const WaylandOutputs &) = delete;
     WaylandOutputs &operator=(const WaylandOutputs &) = delete;
 
-    // Keeps a working connection, or makes a new one when there is none or the old one broke.
-    // When no compositor can be reached, or it does not answer, `failure` says so.
-    bool connect(QString &failure);
+    // Keeps a working connection, or makes a new one when there is none or the old one broke;
+    // fails where no compositor can be reached or it does not answer.
+    PlatformError connect();
+    // What to tell the user when the compositor does not answer.
+    static QString noAnswer();
     // Reads and dispatches the compositor's events until `done` holds; false when the connection
     // fails or the compositor does not answer in time.
     bool dispatchUntil(const std::function<bool()> &done);

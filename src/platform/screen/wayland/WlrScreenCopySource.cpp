@@ -49,6 +49,15 @@ struct WlrScreenCopySource::State
     QList<CapturedOutput> captured;
 
     void notePlacements(const QList<QRect> &placed);
+    // Connects, or keeps the connection, to a compositor that offers screen copy; false with
+    // the reason in `failure` where there is none.
+    bool reachScreenCopy();
+    // Asks for a frame of every output that `area` touches; `placed` gets each frame's place
+    // in the desktop picture.
+    std::list<Frame> captureOutputs(const QRect &area, QList<QRect> &placed);
+    // Runs the compositor's events until every frame is copied or has failed; false with the
+    // reason in `failure` where any of them did not arrive.
+    bool waitForFrames(std::list<Frame> &frames);
     bool copyInto(
         Frame &frame, const QRect &placed, const QRect &area, QImage &target, QPoint at) const;
     void startCopy(Frame &frame);
@@ -202,22 +211,86 @@ QString WlrScreenCopySource::failure() const { return m_state->failure; }
 
 QList<CapturedOutput> WlrScreenCopySource::outputs() const { return m_state->captured; }
 
+bool State::reachScreenCopy()
+{
+    if (const PlatformError connected = wayland.connect(); connected.failed()) {
+        failure = connected.description;
+        return false;
+    }
+    if (!wayland.manager()) {
+        failure = QStringLiteral(
+            "Wayland 合成器不提供 wlroots 的屏幕复制（zwlr_screencopy_manager_v1）。");
+        return false;
+    }
+    return true;
+}
+
+std::list<Frame> State::captureOutputs(const QRect &area, QList<QRect> &placed)
+{
+    const QList<QRect> placements = wayland.placements();
+    notePlacements(placements);
+    std::list<Frame> frames;
+    int index = 0;
+    for (const WaylandOutputs::Output &output : wayland.outputs()) {
+        const QRect rect = placements.value(index++);
+        if (!rect.intersects(area))
+            continue;
+        Frame &frame = frames.emplace_back();
+        frame.output = &output;
+        frame.frame
+            = zwlr_screencopy_manager_v1_capture_output(wayland.manager(), 0, output.output);
+        zwlr_screencopy_frame_v1_add_listener(frame.frame, &frameListener, &frame);
+        placed.append(rect);
+    }
+    return frames;
+}
+
+bool State::waitForFrames(std::list<Frame> &frames)
+{
+    // Before version 3 the buffer event is the last word on buffers; from version 3 on the copy
+    // waits for buffer_done, since other buffer kinds may be offered after it.
+    copyingState = this;
+    const bool answered = wayland.dispatchUntil([&] {
+        for (Frame &frame : frames) {
+            if (wayland.managerVersion() < 3 && (frame.format || frame.offeredOther))
+                startCopy(frame);
+            if (!frame.finished())
+                return false;
+        }
+        return true;
+    });
+    copyingState = nullptr;
+    if (!answered) {
+        failure = QStringLiteral("Wayland 合成器没有在 %1 毫秒内交出屏幕。")
+                      .arg(WaylandOutputs::answerTimeoutMs);
+        return false;
+    }
+    for (const Frame &frame : frames) {
+        if (frame.failed) {
+            failure = frame.offeredOther && !frame.format
+                ? QStringLiteral("Wayland 合成器只提供每通道非 8 位的像素格式。")
+                : QStringLiteral("Wayland 合成器拒绝了屏幕复制。");
+            return false;
+        }
+    }
+    return true;
+}
+
 QRect WlrScreenCopySource::geometry()
 {
     State &state = *m_state;
     state.failure.clear();
-    if (!state.wayland.connect(state.failure))
+    if (const PlatformError connected = state.wayland.connect(); connected.failed()) {
+        state.failure = connected.description;
         return {};
+    }
     // Asked every time: outputs come and go while the program runs.
     if (!state.wayland.roundtrip()) {
-        state.failure = QStringLiteral("Wayland 合成器没有回答。");
+        state.failure = WaylandOutputs::noAnswer();
         return {};
     }
-    if (!state.wayland.manager()) {
-        state.failure = QStringLiteral(
-            "Wayland 合成器不提供 wlroots 的屏幕复制（zwlr_screencopy_manager_v1）。");
+    if (!state.reachScreenCopy())
         return {};
-    }
     state.wayland.watchOutputs();
     const QList<QRect> placements = state.wayland.placements();
     state.notePlacements(placements);
@@ -235,65 +308,20 @@ bool WlrScreenCopySource::read(const QRect &area, QImage &target, QPoint at)
     state.failure.clear();
     if (area.isEmpty() || target.depth() != 32 || !target.rect().contains(QRect(at, area.size())))
         return false;
-    if (!state.wayland.connect(state.failure))
+    if (!state.reachScreenCopy())
         return false;
-    if (!state.wayland.manager()) {
-        state.failure = QStringLiteral(
-            "Wayland 合成器不提供 wlroots 的屏幕复制（zwlr_screencopy_manager_v1）。");
-        return false;
-    }
-    const QList<QRect> placed = state.wayland.placements();
-    state.notePlacements(placed);
-    std::list<Frame> frames;
-    QList<QRect> frameRects;
-    int index = 0;
-    for (const WaylandOutputs::Output &output : state.wayland.outputs()) {
-        const QRect rect = placed.value(index++);
-        if (!rect.intersects(area))
-            continue;
-        Frame &frame = frames.emplace_back();
-        frame.output = &output;
-        frame.frame
-            = zwlr_screencopy_manager_v1_capture_output(state.wayland.manager(), 0, output.output);
-        zwlr_screencopy_frame_v1_add_listener(frame.frame, &frameListener, &frame);
-        frameRects.append(rect);
-    }
+    QList<QRect> placed;
+    std::list<Frame> frames = state.captureOutputs(area, placed);
     if (frames.empty()) {
         state.failure = QStringLiteral("所选区域不在任何输出上。");
         return false;
     }
-
-    // Before version 3 the buffer event is the last word on buffers; from version 3 on the copy
-    // waits for buffer_done, since other buffer kinds may be offered after it.
-    copyingState = &state;
-    const bool answered = state.wayland.dispatchUntil([&] {
-        for (Frame &frame : frames) {
-            if (state.wayland.managerVersion() < 3 && (frame.format || frame.offeredOther))
-                state.startCopy(frame);
-            if (!frame.finished())
-                return false;
-        }
-        return true;
-    });
-    copyingState = nullptr;
-
-    bool ok = answered;
-    if (!answered)
-        state.failure = QStringLiteral("Wayland 合成器没有在 %1 毫秒内交出屏幕。")
-                            .arg(WaylandOutputs::answerTimeoutMs);
-    for (Frame &frame : frames) {
-        if (ok && frame.failed) {
-            ok = false;
-            state.failure = frame.offeredOther && !frame.format
-                ? QStringLiteral("Wayland 合成器只提供每通道非 8 位的像素格式。")
-                : QStringLiteral("Wayland 合成器拒绝了屏幕复制。");
-        }
-    }
-    index = 0;
+    const bool ok = state.waitForFrames(frames);
+    int index = 0;
     for (Frame &frame : frames) {
         // The pixels are copied out while the buffer is still mapped; it is unmapped right after.
         if (ok)
-            state.copyInto(frame, frameRects[index], area, target, at);
+            state.copyInto(frame, placed[index], area, target, at);
         ++index;
         State::release(frame);
     }

@@ -2,6 +2,7 @@
 
 #include "SwayDesktop.h"
 #include "support/DesktopPattern.h"
+#include "support/InvertedColour.h"
 
 #include <QStringList>
 
@@ -70,8 +71,7 @@ QString missingFrameSides(const QImage &shot)
     for (const auto &side : sides) {
         if (cursorBox(pointerAt()).contains(side.at))
             continue;
-        const QRgb inverted = DesktopPattern::at(side.at.x(), side.at.y()) ^ 0x00ffffffu;
-        if (shot.pixel(side.at) != inverted)
+        if (shot.pixel(side.at) != inverted(DesktopPattern::at(side.at.x(), side.at.y())))
             missing << QLatin1String(side.side);
     }
     return missing.join(QStringLiteral(", "));

@@ -15,6 +15,7 @@
 #include "harness/ProgramUnderTest.h"
 #include "harness/ScreenshotArchive.h"
 #include "support/DesktopPattern.h"
+#include "support/InvertedColour.h"
 
 #include <QElapsedTimer>
 #include <QImageReader>
@@ -31,11 +32,6 @@ constexpr QRgb probeGreen = qRgb(30, 160, 90);
 constexpr QRgb captionBack = qRgb(255, 255, 192);
 
 bool onX11() { return qEnvironmentVariable("KESTROVA_PLATFORM") == QLatin1String("xcb"); }
-
-QRgb inverted(QRgb colour)
-{
-    return qRgb(255 - qRed(colour), 255 - qGreen(colour), 255 - qBlue(colour));
-}
 
 // A point on the frame's top side, which the overlay draws inverted over the desktop.
 const QPoint onFrame(region.left() + 20, region.top());

@@ -234,4 +234,4 @@ void ResourcesTest::themeIcon()
 }
 
 QTEST_GUILESS_MAIN(ResourcesTest)
-#include "ResourcesTest.moc"
+#include "resources_test.moc"
