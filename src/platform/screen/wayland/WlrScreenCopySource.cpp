@@ -167,8 +167,8 @@ void State::startCopy(Frame &frame)
     frame.data = data;
     // The sizes passed the buffer's checks, which keep each of them within 32 bits.
     wl_shm_pool *pool = wl_shm_create_pool(wayland.shm(), fd, std::int32_t(frame.bytes));
-    frame.buffer = wl_shm_pool_create_buffer(pool, 0, frame.layout->width(),
-        frame.layout->height(), frame.layout->stride(), frame.code);
+    frame.buffer = wl_shm_pool_create_buffer(
+        pool, 0, frame.layout->width(), frame.layout->height(), frame.layout->stride(), frame.code);
     wl_shm_pool_destroy(pool);
     close(fd);
     zwlr_screencopy_frame_v1_copy(frame.frame, frame.buffer);

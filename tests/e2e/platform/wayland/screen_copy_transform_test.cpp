@@ -31,8 +31,8 @@ bool ScreenCopyTransformTest::sway(const QStringList &arguments)
 QImage ScreenCopyTransformTest::grim()
 {
     QProcess process;
-    process.start(QStringLiteral("grim"), { QStringLiteral("-t"), QStringLiteral("ppm"),
-                                              QStringLiteral("-") });
+    process.start(QStringLiteral("grim"),
+        { QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-") });
     if (!process.waitForFinished(15000) || process.exitCode() != 0)
         return {};
     return QImage::fromData(process.readAllStandardOutput(), "PPM")
@@ -48,8 +48,8 @@ void ScreenCopyTransformTest::cleanup()
 void ScreenCopyTransformTest::readsWhatGrimReads_data()
 {
     QTest::addColumn<QString>("transform");
-    for (const char *transform : { "normal", "90", "180", "270", "flipped", "flipped-90",
-             "flipped-180", "flipped-270" })
+    for (const char *transform :
+        { "normal", "90", "180", "270", "flipped", "flipped-90", "flipped-180", "flipped-270" })
         QTest::newRow(transform) << QString::fromLatin1(transform);
 }
 
