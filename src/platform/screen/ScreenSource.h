@@ -32,6 +32,11 @@ public:
     // place in the picture; empty where the source does not know the outputs apart. Asks the
     // window system nothing.
     virtual QList<CapturedOutput> outputs() const { return {}; }
+
+    // Whether the screen may be read again and again, as a wait for it to settle does. A source
+    // whose every read is a request that the desktop may ask the user about, and answers with a
+    // whole-desktop file, is read once per capture instead.
+    virtual bool canBeWatched() const { return true; }
 };
 
 } // namespace platform

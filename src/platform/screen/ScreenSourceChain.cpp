@@ -58,4 +58,6 @@ QList<CapturedOutput> ScreenSourceChain::outputs() const
     return m_answered ? m_answered->outputs() : QList<CapturedOutput>();
 }
 
+bool ScreenSourceChain::canBeWatched() const { return !m_answered || m_answered->canBeWatched(); }
+
 } // namespace platform

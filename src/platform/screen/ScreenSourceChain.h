@@ -22,6 +22,8 @@ public:
     QString failure() const override { return m_failure; }
     // Those of the source that last knew the desktop.
     QList<CapturedOutput> outputs() const override;
+    // That of the source that last knew the desktop.
+    bool canBeWatched() const override;
 
 private:
     void addFailure(const ScreenSource &source);

@@ -2,18 +2,16 @@
 
 #include "platform/screen/PixelCopy.h"
 #include "platform/screen/QtScreenSource.h"
+#include "platform/screen/portal/PortalPictureFile.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -26,23 +24,26 @@ namespace {
     const QString screenshotInterface = QStringLiteral("org.freedesktop.portal.Screenshot");
     const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
 
-    // Whether `file` lies in a folder for temporary files, where the portal left it for us
-    // alone; a picture it saved among the user's own pictures stays.
-    bool isTemporary(const QString &file)
+    // Whether the portal will ask the user before it answers: xdg-desktop-portal keeps the
+    // user's answer about screenshots in its permission store, under the program's id, which is
+    // empty for a program that is not sandboxed, and asks in a dialog while none is stored. A
+    // store that cannot be asked tells nothing.
+    bool userWillBeAsked()
     {
-        const QString folder = QFileInfo(file).absoluteDir().canonicalPath();
-        QStringList temporary { QDir::tempPath(), QStringLiteral("/tmp"),
-            QStringLiteral("/var/tmp") };
-        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        if (!runtime.isEmpty())
-            temporary << runtime;
-        for (const QString &place : temporary) {
-            const QString canonical = QDir(place).canonicalPath();
-            if (!canonical.isEmpty()
-                && (folder == canonical || folder.startsWith(canonical + QLatin1Char('/'))))
-                return true;
-        }
-        return false;
+        QDBusMessage lookup = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
+            QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"),
+            QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
+            QStringLiteral("Lookup"));
+        lookup << QStringLiteral("screenshot") << QStringLiteral("screenshot");
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(lookup, QDBus::Block, 2000);
+        if (reply.type() == QDBusMessage::ErrorMessage)
+            return reply.errorName() == QLatin1String("org.freedesktop.portal.Error.NotFound");
+        if (reply.arguments().isEmpty())
+            return false;
+        QMap<QString, QStringList> permissions;
+        reply.arguments().constFirst().value<QDBusArgument>() >> permissions;
+        return !permissions.contains(QString());
     }
 
 } // namespace
@@ -87,48 +88,21 @@ void PortalScreenSource::response(uint code, const QVariantMap &results)
     m_results = results;
 }
 
-void PortalScreenSource::listenAt(const QString &request)
-{
-    QDBusConnection::sessionBus().connect(service, request, requestInterface,
-        QStringLiteral("Response"), this, SLOT(response(uint, QVariantMap)));
-}
-
-void PortalScreenSource::stopListeningAt(const QString &request)
-{
-    QDBusConnection::sessionBus().disconnect(service, request, requestInterface,
-        QStringLiteral("Response"), this, SLOT(response(uint, QVariantMap)));
-}
-
 QImage PortalScreenSource::screenshot()
 {
+    QDBusConnection bus = QDBusConnection::sessionBus();
     // The request's object path follows from our bus name and a token of our choosing, so the
     // answer is listened for before the call is made: a quick portal may answer before the
     // call returns.
     const QString token = QStringLiteral("kestrova%1").arg(++m_requests);
-    QString sender = QDBusConnection::sessionBus().baseService().mid(1);
+    QString sender = bus.baseService().mid(1);
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
     const QString request = path + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
     m_answered = false;
     m_results.clear();
-    listenAt(request);
-    const QString answeredAt = callScreenshot(token, request);
-    if (answeredAt.isEmpty()) {
-        stopListeningAt(request);
-        return {};
-    }
-    const bool answered = waitForAnswer();
-    stopListeningAt(request);
-    if (answeredAt != request)
-        stopListeningAt(answeredAt);
-    if (!answered) {
-        m_failure = QStringLiteral("桌面门户没有在 %1 毫秒内交出截图。").arg(m_timeoutMs);
-        return {};
-    }
-    return answeredPicture();
-}
+    bus.connect(service, request, requestInterface, QStringLiteral("Response"), this,
+        SLOT(response(uint, QVariantMap)));
 
-QString PortalScreenSource::callScreenshot(const QString &token, const QString &request)
-{
     QDBusMessage call = QDBusMessage::createMethodCall(
         service, path, screenshotInterface, QStringLiteral("Screenshot"));
     QVariantMap options;
@@ -136,8 +110,15 @@ QString PortalScreenSource::callScreenshot(const QString &token, const QString &
     options.insert(QStringLiteral("interactive"), false);
     options.insert(QStringLiteral("modal"), false);
     call << QString() << options;
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, m_timeoutMs);
+    // While the desktop asks the user whether the program may take screenshots at all, the
+    // wait is the user's: no bound is set on it.
+    const bool unbounded = userWillBeAsked();
+    m_requestedAtNs = PortalPictureFile::requestTime();
+    const QDBusMessage reply = bus.call(call, QDBus::Block, m_timeoutMs);
+    QString answeredAt = request;
     if (reply.type() == QDBusMessage::ErrorMessage) {
+        bus.disconnect(service, request, requestInterface, QStringLiteral("Response"), this,
+            SLOT(response(uint, QVariantMap)));
         m_failure = QStringLiteral("桌面门户拒绝了截图请求：%1").arg(reply.errorMessage());
         return {};
     }
@@ -146,44 +127,53 @@ QString PortalScreenSource::callScreenshot(const QString &token, const QString &
     if (!reply.arguments().isEmpty()) {
         const QString named = reply.arguments().constFirst().value<QDBusObjectPath>().path();
         if (!named.isEmpty() && named != request) {
-            listenAt(named);
-            return named;
+            answeredAt = named;
+            bus.connect(service, named, requestInterface, QStringLiteral("Response"), this,
+                SLOT(response(uint, QVariantMap)));
         }
     }
-    return request;
-}
 
-bool PortalScreenSource::waitForAnswer()
-{
     QEventLoop loop;
     QTimer poll;
     QElapsedTimer clock;
     clock.start();
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (m_answered || clock.elapsed() >= m_timeoutMs)
+        if (m_answered || (!unbounded && clock.elapsed() >= m_timeoutMs))
             loop.quit();
     });
     poll.start(5);
     if (!m_answered)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return m_answered;
-}
-
-QImage PortalScreenSource::answeredPicture()
-{
+    for (const QString &object : { request, answeredAt }) {
+        bus.disconnect(service, object, requestInterface, QStringLiteral("Response"), this,
+            SLOT(response(uint, QVariantMap)));
+    }
+    if (!m_answered) {
+        m_failure = QStringLiteral("桌面门户没有在 %1 毫秒内交出截图。").arg(m_timeoutMs);
+        return {};
+    }
+    // The portal answers 1 where the user cancelled and 2 where the request was refused, which
+    // is what a denied permission gives.
+    if (m_code == 1) {
+        m_failure = QStringLiteral("用户取消了截图。");
+        return {};
+    }
     if (m_code != 0) {
-        m_failure = m_code == 1 ? QStringLiteral("截图请求被取消了。")
-                                : QStringLiteral("桌面门户没能截图。");
+        m_failure = QStringLiteral("桌面拒绝了截图：本程序没有得到截取屏幕的许可。");
         return {};
     }
     const QString file = QUrl(m_results.value(QStringLiteral("uri")).toString()).toLocalFile();
-    QImage image;
-    if (file.isEmpty() || !image.load(file)) {
-        m_failure = QStringLiteral("无法读取桌面门户交出的截图 %1。").arg(file);
+    if (file.isEmpty()) {
+        m_failure = QStringLiteral("桌面门户的回答里没有截图。");
         return {};
     }
-    if (isTemporary(file))
-        QFile::remove(file);
+    PortalPictureFile picture(file, m_requestedAtNs);
+    const QImage image = picture.load();
+    if (image.isNull()) {
+        m_failure = picture.failure();
+        return {};
+    }
+    picture.removeIfMadeForTheRequest();
     return image.convertToFormat(QImage::Format_RGB32);
 }
 

@@ -5,13 +5,17 @@
 #include <QObject>
 #include <QVariantMap>
 
+#include <cstdint>
+
 namespace platform {
 
 // The desktop read through the desktop portal's Screenshot call (org.freedesktop.portal
 // .Screenshot on the session bus), the way GNOME and Plasma let programs read a Wayland desktop.
 // The call is made without a dialog; the portal answers with a Response signal on a request
-// object, naming a picture file, which is loaded and, where it lies in a temporary folder,
-// deleted. The desktop's size is that of Qt's screens in device pixels.
+// object, naming a picture file, which is loaded and removed (see PortalPictureFile). The wait
+// for the answer has a bound, except while the desktop asks the user for the permission to take
+// screenshots. Each read makes a file and may ask the user, so the source is not watched. The
+// desktop's size is that of Qt's screens in device pixels.
 class PortalScreenSource : public QObject, public ScreenSource
 {
     Q_OBJECT
@@ -25,6 +29,7 @@ public:
     QRect geometry() override;
     bool read(const QRect &area, QImage &target, QPoint at) override;
     QString failure() const override { return m_failure; }
+    bool canBeWatched() const override { return false; }
 
 private slots:
     void response(uint code, const QVariantMap &results);
@@ -49,6 +54,7 @@ private:
     uint m_code = 0;
     QVariantMap m_results;
     int m_requests = 0;
+    std::int64_t m_requestedAtNs = 0;
 };
 
 } // namespace platform

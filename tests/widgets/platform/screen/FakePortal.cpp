@@ -2,7 +2,9 @@
 // session bus, for the tests of the portal screen source. It answers every call with a picture
 // of the known pattern, as large as the offscreen platform's screen, saved in FOLDER.
 // MODE: "early" answers before the call returns, "late" after it, "refuse" answers that the
-// screenshot failed, "silent" never answers.
+// screenshot failed, "silent" never answers; "link" names a link to the picture, "fifo" a FIFO,
+// "old" a picture saved when the stand-in started, before any request, and "foreign" a picture
+// that belongs to another user (nobody's, where the stand-in runs as root).
 
 #include "support/DesktopPattern.h"
 
@@ -11,11 +13,15 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -29,6 +35,8 @@ public:
         : m_mode(std::move(mode))
         , m_folder(std::move(folder))
     {
+        if (m_mode == QLatin1String("old"))
+            m_old = savePicture();
     }
 
 public slots:
@@ -55,13 +63,10 @@ private:
         QVariantMap results;
         uint code = 2;
         if (m_mode != QLatin1String("refuse")) {
-            const QImage picture = DesktopPattern::image(QSize(800, 800));
-            QTemporaryFile file(m_folder + QStringLiteral("/Screenshot-XXXXXX.png"));
-            file.setAutoRemove(false);
-            if (file.open() && picture.save(&file, "PNG")) {
+            const QString named = nameToAnswer();
+            if (!named.isEmpty()) {
                 code = 0;
-                results.insert(
-                    QStringLiteral("uri"), QUrl::fromLocalFile(file.fileName()).toString());
+                results.insert(QStringLiteral("uri"), QUrl::fromLocalFile(named).toString());
             }
         }
         QDBusMessage signal = QDBusMessage::createSignal(
@@ -70,15 +75,46 @@ private:
         QDBusConnection::sessionBus().send(signal);
     }
 
+    QString savePicture()
+    {
+        const QImage picture = DesktopPattern::image(QSize(800, 800));
+        QTemporaryFile file(m_folder + QStringLiteral("/Screenshot-XXXXXX.png"));
+        file.setAutoRemove(false);
+        if (!file.open() || !picture.save(&file, "PNG"))
+            return {};
+        return file.fileName();
+    }
+
+    QString nameToAnswer()
+    {
+        if (m_mode == QLatin1String("old"))
+            return m_old;
+        if (m_mode == QLatin1String("fifo")) {
+            const QString fifo = m_folder + QStringLiteral("/Screenshot.png");
+            return mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 ? fifo : QString();
+        }
+        const QString picture = savePicture();
+        if (m_mode == QLatin1String("link")) {
+            const QString link = m_folder + QStringLiteral("/Screenshot-link.png");
+            return QFile::link(picture, link) ? link : QString();
+        }
+        if (m_mode == QLatin1String("foreign") && geteuid() == 0
+            && chown(QFile::encodeName(picture).constData(), 65534, 65534) != 0)
+            return {};
+        return picture;
+    }
+
     QString m_mode;
     QString m_folder;
+    QString m_old;
 };
 
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: kestrova_fake_portal early|late|refuse|silent FOLDER\n");
+        std::fprintf(stderr,
+            "usage: kestrova_fake_portal early|late|refuse|silent|link|fifo|old|foreign FOLDER\n");
         return 2;
     }
     FakeScreenshot screenshot(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));

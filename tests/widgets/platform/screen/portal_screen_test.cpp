@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 // The portal screen source against a small stand-in for the desktop portal on a private session
 // bus (the test runs under dbus-run-session): no real portal runs headless without PipeWire and
 // an access backend.
@@ -23,6 +25,8 @@ private slots:
     void readsTheScreenshot();
     void failsWithAReason_data();
     void failsWithAReason();
+    void refusesWhatIsNoPictureOfItsOwn_data();
+    void refusesWhatIsNoPictureOfItsOwn();
     void noPortalOnTheBus();
 
 private:
@@ -91,7 +95,11 @@ void PortalScreenTest::readsTheScreenshot_data()
     // first.
     QTest::newRow("answer before the call returns") << QStringLiteral("early") << true;
     QTest::newRow("answer after the call returns") << QStringLiteral("late") << true;
+    // GNOME and Plasma save every screenshot among the user's pictures: the one made for the
+    // program's request is its own, and goes too.
     QTest::newRow("picture among the user's own") << QStringLiteral("late") << false;
+    // A file that was there before the request is the user's, wherever it lies.
+    QTest::newRow("picture that was there before") << QStringLiteral("old") << false;
 }
 
 void PortalScreenTest::readsTheScreenshot()
@@ -105,8 +113,8 @@ void PortalScreenTest::readsTheScreenshot()
     QVERIFY(own.isValid());
     QTemporaryDir scratch;
     const QString folder = temporary ? scratch.path() : own.path();
-    const int before = int(QDir(folder).entryList(QDir::Files).size());
     QVERIFY(startPortal(mode, folder));
+    const int before = int(QDir(folder).entryList(QDir::Files).size());
 
     platform::PortalScreenSource source(5000);
     const QRect desktop = source.geometry();
@@ -118,17 +126,17 @@ void PortalScreenTest::readsTheScreenshot()
     QCOMPARE(target.copy(20, 30, 250, 150),
         DesktopPattern::image(QSize(800, 800)).copy(100, 50, 250, 150));
     QCOMPARE(target.pixel(0, 0), qRgb(255, 255, 255));
-    // A picture in a temporary folder was left for us alone and is gone; one among the user's
-    // pictures stays.
-    const int after = int(QDir(folder).entryList(QDir::Files).size());
-    QCOMPARE(after, temporary ? before : before + 1);
+    // The picture the portal made for the request is gone, wherever it lay; one that was there
+    // before stays.
+    QCOMPARE(int(QDir(folder).entryList(QDir::Files).size()), before);
 }
 
 void PortalScreenTest::failsWithAReason_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("refused") << QStringLiteral("refuse") << QStringLiteral("桌面门户没能截图。");
+    QTest::newRow("refused") << QStringLiteral("refuse")
+                             << QStringLiteral("桌面拒绝了截图：本程序没有得到截取屏幕的许可。");
     QTest::newRow("never answers")
         << QStringLiteral("silent") << QStringLiteral("桌面门户没有在 300 毫秒内交出截图。");
 }
@@ -148,6 +156,41 @@ void PortalScreenTest::failsWithAReason()
     QCOMPARE(source.failure(), reason);
     // Nothing of a failed read reaches the target.
     QCOMPARE(target.pixel(10, 10), qRgb(255, 255, 255));
+}
+
+// The portal's answer names a file that is no picture of the program's: it is neither loaded
+// nor removed, and the read ends at once (a FIFO would hang a plain read for ever).
+void PortalScreenTest::refusesWhatIsNoPictureOfItsOwn_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a link") << QStringLiteral("link") << QStringLiteral("是一个链接，没有读取。");
+    QTest::newRow("a FIFO") << QStringLiteral("fifo")
+                            << QStringLiteral("不是本用户的普通文件，没有读取。");
+    QTest::newRow("another user's file")
+        << QStringLiteral("foreign") << QStringLiteral("不是本用户的普通文件，没有读取。");
+}
+
+void PortalScreenTest::refusesWhatIsNoPictureOfItsOwn()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, reason);
+    if (mode == QLatin1String("foreign") && geteuid() != 0)
+        QSKIP("needs root, to give the picture to another user");
+    QTemporaryDir scratch;
+    QVERIFY(startPortal(mode, scratch.path()));
+    platform::PortalScreenSource source(5000);
+    QImage target(800, 800, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!source.read(QRect(0, 0, 800, 800), target, QPoint(0, 0)));
+    QVERIFY2(source.failure().endsWith(reason), qPrintable(source.failure()));
+    QVERIFY(clock.elapsed() < 5000);
+    QCOMPARE(target.pixel(10, 10), qRgb(255, 255, 255));
+    // Everything the portal left is still there: the picture, and the link or FIFO to it.
+    const QStringList left = QDir(scratch.path()).entryList(QDir::Files | QDir::System);
+    QCOMPARE(left.size(), mode == QLatin1String("link") ? 2 : 1);
 }
 
 void PortalScreenTest::noPortalOnTheBus()
