@@ -32,6 +32,8 @@ namespace {
         std::uint32_t stride = 0;
         std::optional<ScreenCopyBuffer> layout;
         bool offeredOther = false;
+        // The compositor asked for a buffer whose sizes do not hold together.
+        bool unsound = false;
         bool yInverted = false;
         bool copying = false;
         bool ready = false;
@@ -140,9 +142,11 @@ void State::startCopy(Frame &frame)
     if (frame.copying || frame.failed)
         return;
     frame.copying = true;
-    if (frame.format && wayland.shm())
+    if (frame.format && wayland.shm()) {
         frame.layout = ScreenCopyBuffer::accept(
             frame.width, frame.height, frame.stride, frame.format->bytesPerPixel());
+        frame.unsound = !frame.layout;
+    }
     if (!frame.layout) {
         frame.failed = true;
         return;
@@ -285,12 +289,19 @@ bool State::waitForFrames(std::list<Frame> &frames)
         return false;
     }
     for (const Frame &frame : frames) {
-        if (frame.failed) {
-            failure = frame.offeredOther && !frame.format
-                ? QStringLiteral("Wayland 合成器只提供每通道非 8 位的像素格式。")
-                : QStringLiteral("Wayland 合成器拒绝了屏幕复制。");
-            return false;
-        }
+        if (!frame.failed)
+            continue;
+        if (frame.unsound)
+            failure = QStringLiteral("Wayland 合成器要的缓冲区大小不合理（%1 x %2 像素，每行 %3 "
+                                     "字节），没有照做。")
+                          .arg(frame.width)
+                          .arg(frame.height)
+                          .arg(frame.stride);
+        else if (frame.offeredOther && !frame.format)
+            failure = QStringLiteral("Wayland 合成器只提供每通道非 8 位的像素格式。");
+        else
+            failure = QStringLiteral("Wayland 合成器拒绝了屏幕复制。");
+        return false;
     }
     return true;
 }

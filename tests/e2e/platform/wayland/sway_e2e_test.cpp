@@ -293,16 +293,22 @@ void SwayTest::mainWindowNeverInTheOverlay()
     }
 }
 
-// Where no source can read the desktop: a compositor that refuses screen copy, or one that
-// does not answer (the program waits for it a bounded time), in a session without a session
-// bus and so without the desktop portal; and an X11 client under Xwayland whose Wayland display
-// cannot be reached at all.
+// Where no source can read the desktop: a compositor that refuses screen copy, one that does not
+// answer (the program waits for it a bounded time), or one that asks for a buffer of unsound
+// sizes, in a session without a session bus and so without the desktop portal; and an X11
+// client under Xwayland whose Wayland display cannot be reached at all.
 void SwayTest::unreadableDesktopGivesOneBox_data()
 {
     QTest::addColumn<bool>("reachable");
     QTest::addColumn<RefusingCompositor::Refusal>("refusal");
     QTest::newRow("screen copy refused") << true << RefusingCompositor::Refusal::Failed;
     QTest::newRow("screen copy never answered") << true << RefusingCompositor::Refusal::Silent;
+    // A broken or hostile compositor's buffer sizes, which the program does not obey: it makes
+    // no memory for them, so it cannot read past any.
+    QTest::newRow("buffer rows that wrap 32 bits")
+        << true << RefusingCompositor::Refusal::WrappedRows;
+    QTest::newRow("buffer width from 2^29 up") << true << RefusingCompositor::Refusal::HugeWidth;
+    QTest::newRow("buffer pool of 2 GiB") << true << RefusingCompositor::Refusal::OversizedPool;
     QTest::newRow("Wayland display unreachable") << false << RefusingCompositor::Refusal::Failed;
 }
 
@@ -338,6 +344,7 @@ void SwayTest::unreadableDesktopGivesOneBox()
     QVERIFY2(pictureShown(region), qPrintable(m_error));
     QVERIFY(compositor.refuse(refusal));
     QVERIFY2(boxInsteadOfOverlay(region), qPrintable(m_error));
+    QVERIFY(!compositor.obeyed());
     QVERIFY(compositor.allow());
     // The previous picture is still there, pixel for pixel.
     QVERIFY2(pictureShown(region), qPrintable(m_error));
