@@ -2,6 +2,7 @@
 
 #include "platform/screen/PixelCopy.h"
 #include "platform/screen/QtScreenSource.h"
+#include "platform/screen/portal/PortalPermission.h"
 #include "platform/screen/portal/PortalPictureFile.h"
 
 #include <QDBusArgument>
@@ -24,32 +25,15 @@ namespace {
     const QString screenshotInterface = QStringLiteral("org.freedesktop.portal.Screenshot");
     const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
 
-    // Whether the portal will ask the user before it answers: xdg-desktop-portal keeps the
-    // user's answer about screenshots in its permission store, under the program's id, which is
-    // empty for a program that is not sandboxed, and asks in a dialog while none is stored. A
-    // store that cannot be asked tells nothing.
-    bool userWillBeAsked()
-    {
-        QDBusMessage lookup = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
-            QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"),
-            QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
-            QStringLiteral("Lookup"));
-        lookup << QStringLiteral("screenshot") << QStringLiteral("screenshot");
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(lookup, QDBus::Block, 2000);
-        if (reply.type() == QDBusMessage::ErrorMessage)
-            return reply.errorName() == QLatin1String("org.freedesktop.portal.Error.NotFound");
-        if (reply.arguments().isEmpty())
-            return false;
-        QMap<QString, QStringList> permissions;
-        reply.arguments().constFirst().value<QDBusArgument>() >> permissions;
-        return !permissions.contains(QString());
-    }
+    // While the user is asked, the permission store is looked at this often: the portal keeps
+    // the answer there as soon as the user has given it.
+    constexpr int questionLookMs = 250;
 
 } // namespace
 
-PortalScreenSource::PortalScreenSource(int timeoutMs)
+PortalScreenSource::PortalScreenSource(int timeoutMs, int questionLimitMs)
     : m_timeoutMs(timeoutMs)
+    , m_questionLimitMs(questionLimitMs)
 {
 }
 
@@ -111,8 +95,8 @@ QImage PortalScreenSource::screenshot()
     options.insert(QStringLiteral("modal"), false);
     call << QString() << options;
     // While the desktop asks the user whether the program may take screenshots at all, the
-    // wait is the user's: no bound is set on it.
-    const bool unbounded = userWillBeAsked();
+    // wait is the user's: the program sets no bound of its own on it.
+    bool asking = PortalPermission::answerKept() == false;
     m_requestedAtNs = PortalPictureFile::requestTime();
     const QDBusMessage reply = bus.call(call, QDBus::Block, m_timeoutMs);
     QString answeredAt = request;
@@ -137,9 +121,34 @@ QImage PortalScreenSource::screenshot()
     QTimer poll;
     QElapsedTimer clock;
     clock.start();
+    qint64 lookedAt = 0;
+    bool abandoned = false;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (m_answered || (!unbounded && clock.elapsed() >= m_timeoutMs))
+        if (m_answered) {
             loop.quit();
+            return;
+        }
+        if (!asking) {
+            if (clock.elapsed() >= m_timeoutMs)
+                loop.quit();
+            return;
+        }
+        // Once the answer is kept the portal takes the screenshot, which is waited for as any.
+        if (clock.elapsed() - lookedAt >= questionLookMs) {
+            lookedAt = clock.elapsed();
+            if (PortalPermission::answerKept() == true) {
+                asking = false;
+                clock.restart();
+                return;
+            }
+        }
+        // xdg-desktop-portal waits for the desktop's question only as long as D-Bus lets a call
+        // wait by default (25 s). Past that it gives the request up without a word, also when
+        // the user answers later: nothing would ever come.
+        if (clock.elapsed() >= m_questionLimitMs) {
+            abandoned = true;
+            loop.quit();
+        }
     });
     poll.start(5);
     if (!m_answered)
@@ -148,12 +157,17 @@ QImage PortalScreenSource::screenshot()
         bus.disconnect(service, object, requestInterface, QStringLiteral("Response"), this,
             SLOT(response(uint, QVariantMap)));
     }
+    if (abandoned) {
+        m_failure = QStringLiteral("桌面门户在询问您是否允许截图时没有等到回答，放弃了这次截图。");
+        return {};
+    }
     if (!m_answered) {
         m_failure = QStringLiteral("桌面门户没有在 %1 毫秒内交出截图。").arg(m_timeoutMs);
         return {};
     }
     // The portal answers 1 where the user cancelled and 2 where the request was refused, which
     // is what a denied permission gives.
+    m_refused = m_code != 0;
     if (m_code == 1) {
         m_failure = QStringLiteral("用户取消了截图。");
         return {};
@@ -180,6 +194,7 @@ QImage PortalScreenSource::screenshot()
 bool PortalScreenSource::read(const QRect &area, QImage &target, QPoint at)
 {
     m_failure.clear();
+    m_refused = false;
     if (area.isEmpty() || target.depth() != 32 || !target.rect().contains(QRect(at, area.size())))
         return false;
     if (!portalRuns())

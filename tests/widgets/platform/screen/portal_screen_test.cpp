@@ -25,6 +25,8 @@ private slots:
     void readsTheScreenshot();
     void failsWithAReason_data();
     void failsWithAReason();
+    void waitsWhileTheUserIsAsked_data();
+    void waitsWhileTheUserIsAsked();
     void refusesWhatIsNoPictureOfItsOwn_data();
     void refusesWhatIsNoPictureOfItsOwn();
     void noPortalOnTheBus();
@@ -152,8 +154,45 @@ void PortalScreenTest::failsWithAReason()
     target.fill(Qt::white);
     QVERIFY(!source.read(QRect(0, 0, 800, 800), target, QPoint(0, 0)));
     QCOMPARE(source.failure(), reason);
+    // Only the refusal is the user's: no other source is asked after it.
+    QCOMPARE(source.refused(), mode == QLatin1String("refuse"));
     // Nothing of a failed read reaches the target.
     QCOMPARE(target.pixel(10, 10), qRgb(255, 255, 255));
+}
+
+// While the desktop asks the user whether the program may take screenshots, the program waits
+// longer than its bound for the screenshot: the user is deciding. Once the user has answered
+// (the portal keeps the answer) the screenshot comes as any; where the portal has given the
+// question up, as xdg-desktop-portal does after D-Bus's 25 s, no answer will ever come, and the
+// read ends with that reason.
+void PortalScreenTest::waitsWhileTheUserIsAsked_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("allowed after longer than the bound") << QStringLiteral("asked") << QString();
+    QTest::newRow("question given up by the portal")
+        << QStringLiteral("abandoned")
+        << QStringLiteral("桌面门户在询问您是否允许截图时没有等到回答，放弃了这次截图。");
+}
+
+void PortalScreenTest::waitsWhileTheUserIsAsked()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, reason);
+    QTemporaryDir scratch;
+    QVERIFY(startPortal(mode, scratch.path()));
+    // The stand-in user answers after 900 ms; the portal gives its question up after 1500.
+    platform::PortalScreenSource source(300, 1500);
+    QImage target(800, 800, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    QCOMPARE(source.read(QRect(0, 0, 800, 800), target, QPoint(0, 0)), reason.isEmpty());
+    QCOMPARE(source.failure(), reason);
+    QVERIFY(!source.refused());
+    if (reason.isEmpty())
+        QCOMPARE(target, DesktopPattern::image(QSize(800, 800)));
+    else
+        QCOMPARE(target.pixel(10, 10), qRgb(255, 255, 255));
+    QCOMPARE(int(QDir(scratch.path()).entryList(QDir::Files).size()), 0);
 }
 
 // The portal's answer names a file that is no picture of the program's: it is neither loaded
