@@ -37,6 +37,7 @@ int keyCode(const QString &name)
         { QStringLiteral("ctrl"), 29 },
         { QStringLiteral("shift"), 42 },
         { QStringLiteral("alt"), 56 },
+        { QStringLiteral("space"), 57 },
         { QStringLiteral("F1"), 59 },
         { QStringLiteral("Up"), 103 },
         { QStringLiteral("Page_Up"), 104 },
@@ -104,15 +105,35 @@ std::unique_ptr<DesktopInput> inputForDesktop()
     return nullptr;
 }
 
+// The desktop's input, ready; none (and a word on stderr) where it cannot be had. mutter serves
+// its remote-desktop API a moment before it makes sessions there: seen as an empty answer to
+// the first CreateSession right after the shell came up, while a second try succeeds.
+std::unique_ptr<DesktopInput> openedInput()
+{
+    constexpr int tries = 50;
+    QString failure;
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        std::unique_ptr<DesktopInput> input = inputForDesktop();
+        if (!input) {
+            fail(QStringLiteral("KESTROVA_DESKTOP must be gnome or kwin"));
+            return nullptr;
+        }
+        failure = input->open();
+        if (failure.isEmpty())
+            return input;
+        QThread::msleep(200);
+    }
+    fail(failure);
+    return nullptr;
+}
+
 // One request is one line: the actions, separated by blanks. The answer is one line, "ok" or
 // why not.
 int serve(const QString &path)
 {
-    std::unique_ptr<DesktopInput> input = inputForDesktop();
+    std::unique_ptr<DesktopInput> input = openedInput();
     if (!input)
-        return fail(QStringLiteral("KESTROVA_DESKTOP must be gnome or kwin"));
-    if (const QString failure = input->open(); !failure.isEmpty())
-        return fail(failure);
+        return 1;
     // KWin's events are read as they come, so that they never pile up; its going ends the tool.
     std::unique_ptr<QSocketNotifier> events;
     if (auto *kwin = dynamic_cast<KWinFakeInput *>(input.get())) {
@@ -170,11 +191,9 @@ int main(int argc, char *argv[])
     const QString path = qEnvironmentVariable("KESTROVA_INPUT_SOCKET");
     if (!path.isEmpty())
         return forward(path, arguments);
-    std::unique_ptr<DesktopInput> input = inputForDesktop();
+    std::unique_ptr<DesktopInput> input = openedInput();
     if (!input)
-        return fail(QStringLiteral("KESTROVA_DESKTOP must be gnome or kwin"));
-    if (const QString failure = input->open(); !failure.isEmpty())
-        return fail(failure);
+        return 1;
     const QString failure = perform(*input, arguments);
     return failure.isEmpty() ? 0 : fail(failure);
 }
