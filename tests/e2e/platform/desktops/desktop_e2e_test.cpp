@@ -29,6 +29,7 @@ private slots:
     void cleanup();
     // The first ones run in a session whose portal has not yet been asked for a screenshot.
     void firstUseWaitsForTheUsersAnswer();
+    void questionGivenUpByThePortal();
     void refusalIsTheUsers_data();
     void refusalIsTheUsers();
     void overlayIsTheFrozenDesktopOnEveryOutput();
@@ -326,8 +327,8 @@ bool DesktopTest::pictureShown(const QRect &region, const QString &keepAs)
 }
 
 // Start has been pressed where the portal refuses: a box comes beside the main window, which
-// stays and shows `picture` all the while, no overlay comes at all, and Return takes the box
-// away.
+// stays and shows `picture` (where there is one) all the while, no overlay comes at all, and
+// Return takes the box away.
 bool DesktopTest::boxInsteadOfOverlay(const QRect &main, const QRect &picture)
 {
     // The main window's shadow grows and shrinks as it gains and loses the focus, and where it
@@ -350,7 +351,7 @@ bool DesktopTest::boxInsteadOfOverlay(const QRect &main, const QRect &picture)
             .arg(desktop(), qEnvironmentVariable("KESTROVA_PLATFORM"),
                 QString::fromLatin1(QTest::currentDataTag()))
             .replace(QLatin1Char(' '), QLatin1Char('-')));
-    if (!pictureShown(picture))
+    if (!picture.isEmpty() && !pictureShown(picture))
         return fail(QStringLiteral("the previous picture is not shown beside the box: ") + m_error);
     // The box stays until it is answered.
     QThread::msleep(500);
@@ -412,7 +413,7 @@ void DesktopTest::firstUseWaitsForTheUsersAnswer()
         qPrintable(reason(QStringLiteral("the desktop did not ask"), shot)));
     // The user takes longer than the ten seconds the program once gave the portal: the question
     // stays, and nothing comes over or instead of it. (The portal itself gives the question 25
-    // seconds, see questionAbandonedByThePortal.)
+    // seconds, see questionGivenUpByThePortal.)
     QElapsedTimer asked;
     asked.start();
     while (asked.elapsed() < 12000) {
@@ -436,6 +437,32 @@ void DesktopTest::firstUseWaitsForTheUsersAnswer()
     // The answer is kept: the next capture asks no more.
     QVERIFY2(startCapture(), qPrintable(m_error));
     QVERIFY2(finishCapture(QStringLiteral("Escape")), qPrintable(m_error));
+}
+
+// xdg-desktop-portal waits for the desktop's question only the 25 s that D-Bus gives a call by
+// default; past that it gives the request up and never answers it, even where the user answers
+// the question later. The program does not wait for ever with its window hidden: it says so in
+// a box, beside the main window, once the question has been answered or taken away.
+void DesktopTest::questionGivenUpByThePortal()
+{
+    if (!onGnome())
+        QSKIP("KWin's portal asks nothing before a screenshot");
+    QVERIFY(keepScreenshotPermission(QString()));
+    QVERIFY2(start(), qPrintable(m_error));
+    const QRect main = steadyProgramArea();
+    QVERIFY2(pressStart(), qPrintable(m_error));
+    QImage shot;
+    QVERIFY2(waitFor([&] {
+        shot = screenshot();
+        return dimmed(shot);
+    }),
+        qPrintable(reason(QStringLiteral("the desktop did not ask"), shot)));
+    // Past the portal's 25 s and the program's room beyond them.
+    QThread::msleep(32000);
+    // The late answer goes nowhere: Deny has the keyboard.
+    QVERIFY(key(QStringLiteral("Return")));
+    QVERIFY2(boxInsteadOfOverlay(main, QRect()), qPrintable(m_error));
+    QVERIFY(m_program->isRunning());
 }
 
 void DesktopTest::refusalIsTheUsers_data()
