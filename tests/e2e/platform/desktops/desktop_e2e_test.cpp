@@ -346,10 +346,12 @@ bool DesktopTest::boxInsteadOfOverlay(const QRect &main, const QRect &picture)
         }))
         return fail(QStringLiteral("no box came"), shot);
     const QRect withBox = steadyProgramArea();
+    // Kept for people to look at: the box with its words.
+    const char *tag = QTest::currentDataTag();
     ScreenshotArchive::save(screenshot(),
-        QStringLiteral("%1-%2-refused-%3")
+        QStringLiteral("%1-%2-box-%3")
             .arg(desktop(), qEnvironmentVariable("KESTROVA_PLATFORM"),
-                QString::fromLatin1(QTest::currentDataTag()))
+                QString::fromLatin1(tag ? tag : QTest::currentTestFunction()))
             .replace(QLatin1Char(' '), QLatin1Char('-')));
     if (!picture.isEmpty() && !pictureShown(picture))
         return fail(QStringLiteral("the previous picture is not shown beside the box: ") + m_error);
