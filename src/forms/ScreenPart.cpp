@@ -107,6 +107,7 @@ void ScreenPart::hidePart()
     m_repaint.stop();
     m_pressed = nullptr;
     m_pointerScreen = nullptr;
+    m_lastClaim.invalidate();
     hide();
 }
 
@@ -258,11 +259,17 @@ void ScreenPart::enterEvent(QEnterEvent *event)
 void ScreenPart::noteOutputUnderPointer(QPointF global)
 {
     // A part over one output is entered anew on every other one; one that spans them all is
-    // not, while the window system still moves the keyboard along with the pointer.
+    // not, while the window system still moves the keyboard along with the pointer. Nor does
+    // sway always hand on the pointer's moves over another output (seen beside an output of
+    // scale 2) while it takes the keyboard there all the same: the claim is renewed as the
+    // pointer moves on its own output too, now and then.
     if (m_areas.size() < 2)
         return;
     QScreen *screen = QGuiApplication::screenAt(global.toPoint());
-    if (!screen || screen == m_pointerScreen)
+    if (!screen)
+        return;
+    if (screen == m_pointerScreen && m_lastClaim.isValid()
+        && m_lastClaim.elapsed() < claimRenewalMs)
         return;
     m_pointerScreen = screen;
     claimKeyboard();
@@ -276,6 +283,7 @@ void ScreenPart::claimKeyboard()
     if (!m_keyboardClaim)
         m_keyboardClaim = new KeyboardClaim(this);
     m_keyboardClaim->renew();
+    m_lastClaim.start();
 }
 
 void ScreenPart::forwardKey(QKeyEvent *event)

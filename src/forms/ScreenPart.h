@@ -2,6 +2,7 @@
 
 #include "forms/SteadyRepaint.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -94,8 +95,12 @@ private:
     // corner.
     QPointer<QScreen> m_screen;
     std::vector<Area> m_areas;
-    // The output the pointer last moved on, while this part spans several.
+    // The output the pointer last moved on, while this part spans several, and when the
+    // keyboard was last claimed.
     QPointer<QScreen> m_pointerScreen;
+    QElapsedTimer m_lastClaim;
+    // How often a part over every output claims the keyboard again while the pointer moves.
+    static constexpr qint64 claimRenewalMs = 500;
     // The widget that got the press receives every move and the release, as Qt's implicit
     // grab does for a single window.
     QPointer<QWidget> m_pressed;
