@@ -79,6 +79,12 @@ void OutputParts::place()
         if (m_parts.empty())
             m_parts.push_back(std::make_unique<ScreenPart>(m_form, m_spanning));
         m_parts.front()->spanAll(first, corner, ratio);
+        // The part shows everything; the form's own window under it only holds the keyboard.
+        // Shown, it would show black until it has drawn itself, which a loaded machine takes a
+        // second or more for, and KWin and mutter show it the while where the part has not
+        // come yet: it stays transparent, which both honour (sway shows it as it is, under the
+        // part).
+        m_window->setWindowOpacity(0.0);
         return;
     }
     std::size_t next = 0;
@@ -115,6 +121,8 @@ void OutputParts::leavePointerToParts()
 
 void OutputParts::hide()
 {
+    if (!m_parts.empty() && platform::partWindowOnEveryOutput())
+        m_window->setWindowOpacity(1.0);
     for (const std::unique_ptr<ScreenPart> &part : m_parts)
         part->hidePart();
     if (m_cover)
