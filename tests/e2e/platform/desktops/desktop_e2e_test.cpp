@@ -263,7 +263,10 @@ bool DesktopTest::startCapture()
             overlayUp = readoutShown(shot, m_selection);
             if (overlayUp)
                 return true;
-            const QRect other = programArea(shot);
+            // KWin's portal draws the cursor into the frozen picture, which may show before the
+            // overlay's marks do.
+            const QRect other = differingArea(
+                shot, m_bare, m_desktopMarks + m_beyondOutputs + cursorBox(pointerAt()));
             if (!other.isEmpty() && !main.contains(other)
                 && !(onGnome() && flashedOver(shot, m_bare, notCompared()))) {
                 fail(QStringLiteral("before the overlay the screen showed more than the desktop "
