@@ -72,21 +72,50 @@ void PortalScreenSource::response(uint code, const QVariantMap &results)
     m_results = results;
 }
 
+void PortalScreenSource::listenAt(const QString &request)
+{
+    QDBusConnection::sessionBus().connect(service, request, requestInterface,
+        QStringLiteral("Response"), this, SLOT(response(uint, QVariantMap)));
+}
+
+void PortalScreenSource::stopListeningAt(const QString &request)
+{
+    QDBusConnection::sessionBus().disconnect(service, request, requestInterface,
+        QStringLiteral("Response"), this, SLOT(response(uint, QVariantMap)));
+}
+
 QImage PortalScreenSource::screenshot()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
     // The request's object path follows from our bus name and a token of our choosing, so the
     // answer is listened for before the call is made: a quick portal may answer before the
     // call returns.
     const QString token = QStringLiteral("kestrova%1").arg(++m_requests);
-    QString sender = bus.baseService().mid(1);
+    QString sender = QDBusConnection::sessionBus().baseService().mid(1);
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
     const QString request = path + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
     m_answered = false;
     m_results.clear();
-    bus.connect(service, request, requestInterface, QStringLiteral("Response"), this,
-        SLOT(response(uint, QVariantMap)));
+    listenAt(request);
+    // While the desktop asks the user whether the program may take screenshots at all, the
+    // wait is the user's: the program sets no bound of its own on it.
+    const bool asking = PortalPermission::answerKept() == false;
+    m_requestedAtNs = PortalPictureFile::requestTime();
+    const QString answeredAt = callScreenshot(token, request);
+    if (answeredAt.isEmpty()) {
+        stopListeningAt(request);
+        return {};
+    }
+    const bool answered = waitForAnswer(asking);
+    stopListeningAt(request);
+    if (answeredAt != request)
+        stopListeningAt(answeredAt);
+    if (!answered)
+        return {};
+    return answeredPicture();
+}
 
+QString PortalScreenSource::callScreenshot(const QString &token, const QString &request)
+{
     QDBusMessage call = QDBusMessage::createMethodCall(
         service, path, screenshotInterface, QStringLiteral("Screenshot"));
     QVariantMap options;
@@ -94,15 +123,8 @@ QImage PortalScreenSource::screenshot()
     options.insert(QStringLiteral("interactive"), false);
     options.insert(QStringLiteral("modal"), false);
     call << QString() << options;
-    // While the desktop asks the user whether the program may take screenshots at all, the
-    // wait is the user's: the program sets no bound of its own on it.
-    bool asking = PortalPermission::answerKept() == false;
-    m_requestedAtNs = PortalPictureFile::requestTime();
-    const QDBusMessage reply = bus.call(call, QDBus::Block, m_timeoutMs);
-    QString answeredAt = request;
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, m_timeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage) {
-        bus.disconnect(service, request, requestInterface, QStringLiteral("Response"), this,
-            SLOT(response(uint, QVariantMap)));
         m_failure = QStringLiteral("桌面门户拒绝了截图请求：%1").arg(reply.errorMessage());
         return {};
     }
@@ -111,12 +133,15 @@ QImage PortalScreenSource::screenshot()
     if (!reply.arguments().isEmpty()) {
         const QString named = reply.arguments().constFirst().value<QDBusObjectPath>().path();
         if (!named.isEmpty() && named != request) {
-            answeredAt = named;
-            bus.connect(service, named, requestInterface, QStringLiteral("Response"), this,
-                SLOT(response(uint, QVariantMap)));
+            listenAt(named);
+            return named;
         }
     }
+    return request;
+}
 
+bool PortalScreenSource::waitForAnswer(bool asking)
+{
     QEventLoop loop;
     QTimer poll;
     QElapsedTimer clock;
@@ -153,18 +178,15 @@ QImage PortalScreenSource::screenshot()
     poll.start(5);
     if (!m_answered)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    for (const QString &object : { request, answeredAt }) {
-        bus.disconnect(service, object, requestInterface, QStringLiteral("Response"), this,
-            SLOT(response(uint, QVariantMap)));
-    }
-    if (abandoned) {
+    if (abandoned)
         m_failure = QStringLiteral("桌面门户在询问您是否允许截图时没有等到回答，放弃了这次截图。");
-        return {};
-    }
-    if (!m_answered) {
+    else if (!m_answered)
         m_failure = QStringLiteral("桌面门户没有在 %1 毫秒内交出截图。").arg(m_timeoutMs);
-        return {};
-    }
+    return m_answered;
+}
+
+QImage PortalScreenSource::answeredPicture()
+{
     // The portal answers 1 where the user cancelled and 2 where the request was refused, which
     // is what a denied permission gives.
     m_refused = m_code != 0;

@@ -48,7 +48,8 @@ private:
     // where the portal refused the call.
     QString callScreenshot(const QString &token, const QString &request);
     // Runs the events until the answer has come or the time is up; false when it has not come.
-    bool waitForAnswer();
+    // While `asking` (the desktop asks the user) the time is the portal's own limit.
+    bool waitForAnswer(bool asking);
     // The picture the answer names, taken from its file.
     QImage answeredPicture();
     void listenAt(const QString &request);
