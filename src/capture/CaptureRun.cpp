@@ -76,8 +76,11 @@ void CaptureRun::cmdStart_Click()
     clear.wait();
     WaitForRepaintAfterHiding();
     // The start-up run takes no picture whatever it reads, so only a run the user started
-    // reports a desktop that could not be read.
-    if (!GrabDesktop(m_overlay) && userStarted()) {
+    // reports a desktop that could not be read. Where each read is a request to the desktop
+    // (its portal, which may ask the user and keeps a file of each screenshot), the start-up
+    // run reads nothing.
+    const bool startUp = !userStarted();
+    if (!(startUp && !platform::screenCanBeWatched()) && !GrabDesktop(m_overlay) && !startUp) {
         GrabFailed();
         m_running = false;
         return;

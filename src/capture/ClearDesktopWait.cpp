@@ -46,8 +46,17 @@ ClearDesktopWait::ClearDesktopWait(const Leaving &window)
     const QRect area
         = window.frame.adjusted(-shadowMargin, -shadowMargin, shadowMargin, shadowMargin)
               .intersected(desktop);
+    if (desktop.isEmpty()) {
+        m_unreadable = true;
+        return;
+    }
+    // A screen that is read through a request to the desktop (its portal) is read once, for
+    // the picture: each read would ask the desktop anew and leave a file of the whole desktop.
+    // The grab then relies on the wait for the compositor's next frame after hiding.
+    if (!platform::screenCanBeWatched())
+        return;
     QImage withWindow;
-    if (desktop.isEmpty() || (!area.isEmpty() && !platform::readScreen(area, withWindow))) {
+    if (!area.isEmpty() && !platform::readScreen(area, withWindow)) {
         m_unreadable = true;
         return;
     }

@@ -52,8 +52,9 @@ void OutputParts::place()
             first = screen;
     }
     // sway full-screens the form's own window on the output that has the focus, which need
-    // not be the one asked for. Under X11 every output therefore gets a part window, which
-    // stands where it asks and above the form's window, wherever that went.
+    // not be the one asked for. Under X11 one part window therefore spans every output, the
+    // form's own output included: it stands where it asks and above the form's window,
+    // wherever that went.
     const bool partOnEveryOutput = platform::partWindowOnEveryOutput();
     m_window->winId();
     // Elsewhere the form's own window stands full screen on the first output only. Qt moves a
@@ -69,9 +70,26 @@ void OutputParts::place()
             m_cover = std::make_unique<ScreenPart>(m_form, m_spanning, ScreenPart::Kind::Cover);
         m_cover->coverOn(first, corner);
     }
+    if (partOnEveryOutput) {
+        // One window over all outputs, not one on each: the X server hands an X11 client's
+        // pointer over from window to window, and Xwayland lets go of every button held down
+        // when the compositor moves the pointer onto another of its windows. A drag from one
+        // output onto another would end where it crossed, on a compositor (sway) that moves
+        // the pointer on during a drag. Nor does a window cast its shadow over its neighbour.
+        if (m_parts.empty())
+            m_parts.push_back(std::make_unique<ScreenPart>(m_form, m_spanning));
+        m_parts.front()->spanAll(first, corner, ratio);
+        // The part shows everything; the form's own window under it only holds the keyboard.
+        // Shown, it would show black until it has drawn itself, which a loaded machine takes a
+        // second or more for, and KWin and mutter show it the while where the part has not
+        // come yet: it stays transparent, which both honour (sway shows it as it is, under the
+        // part).
+        m_window->setWindowOpacity(0.0);
+        return;
+    }
     std::size_t next = 0;
     for (QScreen *screen : screens) {
-        if (screen == first && !partOnEveryOutput)
+        if (screen == first)
             continue;
         if (next == m_parts.size())
             m_parts.push_back(std::make_unique<ScreenPart>(m_form, m_spanning));
@@ -80,7 +98,7 @@ void OutputParts::place()
     }
     // The parts repaint on a steady beat; the form's own window, full screen on the first
     // output, does the same, so that sway composes it into that output's screen copies.
-    if (!partOnEveryOutput && next > 0) {
+    if (next > 0) {
         if (!m_ownRepaint)
             m_ownRepaint = std::make_unique<SteadyRepaint>(m_window);
         m_ownRepaint->start();
@@ -89,8 +107,8 @@ void OutputParts::place()
 
 void OutputParts::leavePointerToParts()
 {
-    // An X11 client under Xwayland has a part on every output, which the compositor draws above
-    // the form's window. The X server, though, hands the pointer to the window on top of its
+    // An X11 client under Xwayland has a part over every output, which the compositor draws
+    // above the form's window. The X server, though, hands the pointer to the window on top of its
     // own stacking, and the window manager raises the form's window there when it gives it the
     // focus: the form's window would take the presses meant for the part over it, in its own
     // pixels, which on a scaled output are not the picture's. It lets the pointer through to
@@ -103,6 +121,8 @@ void OutputParts::leavePointerToParts()
 
 void OutputParts::hide()
 {
+    if (!m_parts.empty() && platform::partWindowOnEveryOutput())
+        m_window->setWindowOpacity(1.0);
     for (const std::unique_ptr<ScreenPart> &part : m_parts)
         part->hidePart();
     if (m_cover)

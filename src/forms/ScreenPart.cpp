@@ -55,7 +55,8 @@ void ScreenPart::showOn(QScreen *screen, QPoint origin)
 {
     m_origin = origin;
     m_screen = screen;
-    m_pictureRatio = platform::picturePixelsPerPixel(screen);
+    m_areas = { { QRect(QPoint(0, 0), screen->geometry().size()), origin,
+        platform::picturePixelsPerPixel(screen) } };
     setGeometry(screen->geometry());
     // The output must be chosen before the window is shown: a full-screen request goes to the
     // output the window is on.
@@ -65,11 +66,34 @@ void ScreenPart::showOn(QScreen *screen, QPoint origin)
     m_repaint.start();
 }
 
+void ScreenPart::spanAll(QScreen *first, QPoint origin, double desktopRatio)
+{
+    QRect desktop;
+    for (const QScreen *screen : QGuiApplication::screens())
+        desktop = desktop.united(screen->geometry());
+    m_origin = origin;
+    m_screen = first;
+    m_areas.clear();
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const QPoint offset = screen->geometry().topLeft() - desktop.topLeft();
+        m_areas.push_back({ screen->geometry().translated(-desktop.topLeft()),
+            origin + (QPointF(offset) * desktopRatio).toPoint(),
+            platform::picturePixelsPerPixel(screen) });
+    }
+    // No full-screen request: that would fill one output only.
+    setGeometry(desktop);
+    winId();
+    windowHandle()->setScreen(first);
+    show();
+    m_repaint.start();
+}
+
 void ScreenPart::coverOn(QScreen *screen, QPoint origin)
 {
     m_origin = origin;
     m_screen = screen;
-    m_pictureRatio = platform::picturePixelsPerPixel(screen);
+    m_areas = { { QRect(QPoint(0, 0), screen->geometry().size()), origin,
+        platform::picturePixelsPerPixel(screen) } };
     setGeometry(QRect(QPoint(0, 0), screen->geometry().size()));
     raise();
     show();
@@ -82,6 +106,8 @@ void ScreenPart::hidePart()
         m_keyboardClaim->hide();
     m_repaint.stop();
     m_pressed = nullptr;
+    m_pointerScreen = nullptr;
+    m_lastClaim.invalidate();
     hide();
 }
 
@@ -92,46 +118,60 @@ void ScreenPart::paintEvent(QPaintEvent *event)
         painter.fillRect(event->rect(), Qt::black);
         return;
     }
-    if (m_pictureRatio > devicePixelRatioF()) {
-        paintReduced(painter);
+    for (const Area &area : m_areas) {
+        const QRect wanted = event->rect().intersected(area.place);
+        if (wanted.isEmpty())
+            continue;
+        // Each output's piece stays within its own place, also where it is drawn whole.
+        painter.save();
+        painter.setClipRect(area.place);
+        paintArea(painter, area, wanted);
+        painter.restore();
+    }
+}
+
+void ScreenPart::paintArea(QPainter &painter, const Area &area, const QRect &wanted)
+{
+    if (area.pictureRatio > devicePixelRatioF()) {
+        paintReduced(painter, area);
         return;
     }
     if (devicePixelRatioF() != 1) {
-        paintDevicePixels(painter);
+        paintDevicePixels(painter, area);
         return;
     }
-    const QRect wanted = event->rect().translated(m_origin);
-    m_source->render(&painter, event->rect().topLeft(), QRegion(wanted),
+    m_source->render(&painter, wanted.topLeft(),
+        QRegion(wanted.translated(area.origin - area.place.topLeft())),
         QWidget::DrawWindowBackground | QWidget::DrawChildren);
 }
 
-void ScreenPart::paintDevicePixels(QPainter &painter)
+void ScreenPart::paintDevicePixels(QPainter &painter, const Area &area)
 {
     // The output counts more device pixels than logical ones: the source is drawn off the
     // screen at its own pixels, and that picture goes onto the output at its device pixel
-    // ratio, so that each of its pixels lands on one device pixel. The whole part is drawn each
+    // ratio, so that each of its pixels lands on one device pixel. The whole area is drawn each
     // time; a piece of it would start between device pixels at a ratio that is not whole.
     const qreal ratio = devicePixelRatioF();
-    QImage picture = sourcePixels((QSizeF(size()) * ratio).toSize());
+    QImage picture = sourcePixels(area.origin, (QSizeF(area.place.size()) * ratio).toSize());
     if (picture.isNull())
         return;
     picture.setDevicePixelRatio(ratio);
-    painter.drawImage(QPoint(0, 0), picture);
+    painter.drawImage(area.place.topLeft(), picture);
 }
 
-QImage ScreenPart::sourcePixels(QSize pixels) const
+QImage ScreenPart::sourcePixels(QPoint origin, QSize pixels) const
 {
     QImage picture(pixels, QImage::Format_RGB32);
     if (picture.isNull())
         return picture;
     picture.fill(Qt::black);
     QPainter offScreen(&picture);
-    m_source->render(&offScreen, QPoint(0, 0), QRegion(QRect(m_origin, pixels)),
+    m_source->render(&offScreen, QPoint(0, 0), QRegion(QRect(origin, pixels)),
         QWidget::DrawWindowBackground | QWidget::DrawChildren);
     return picture;
 }
 
-void ScreenPart::paintReduced(QPainter &painter)
+void ScreenPart::paintReduced(QPainter &painter, const Area &area)
 {
     // The picture holds more pixels for this output than the window can show: an X11 client
     // on a scaled output of a Wayland compositor draws at the output's logical size, and the
@@ -140,15 +180,16 @@ void ScreenPart::paintReduced(QPainter &painter)
     // while the pointer still counts the picture's own pixels. What is drawn over the picture
     // shows wherever it lies, so that no line of the frame falls between the pixels shown.
     const qreal ratio = devicePixelRatioF();
-    const QImage picture = sourcePixels((QSizeF(size()) * m_pictureRatio).toSize());
+    const QImage picture
+        = sourcePixels(area.origin, (QSizeF(area.place.size()) * area.pictureRatio).toSize());
     if (picture.isNull())
         return;
     QImage beneath = picture.copy();
-    m_form.drawSpanningPicture(beneath, m_origin);
+    m_form.drawSpanningPicture(beneath, area.origin);
     QImage shown = platform::reducedPicture(
-        picture, (QSizeF(size()) * ratio).toSize(), m_pictureRatio / ratio, beneath);
+        picture, (QSizeF(area.place.size()) * ratio).toSize(), area.pictureRatio / ratio, beneath);
     shown.setDevicePixelRatio(ratio);
-    painter.drawImage(QPoint(0, 0), shown);
+    painter.drawImage(area.place.topLeft(), shown);
 }
 
 void ScreenPart::forward(QMouseEvent *event)
@@ -198,7 +239,11 @@ QPoint ScreenPart::sourcePointAt(QPointF local) const
 
 void ScreenPart::mousePressEvent(QMouseEvent *event) { forward(event); }
 
-void ScreenPart::mouseMoveEvent(QMouseEvent *event) { forward(event); }
+void ScreenPart::mouseMoveEvent(QMouseEvent *event)
+{
+    forward(event);
+    noteOutputUnderPointer(event->globalPosition());
+}
 
 void ScreenPart::mouseReleaseEvent(QMouseEvent *event) { forward(event); }
 
@@ -207,6 +252,26 @@ void ScreenPart::mouseDoubleClickEvent(QMouseEvent *event) { forward(event); }
 void ScreenPart::enterEvent(QEnterEvent *event)
 {
     QWidget::enterEvent(event);
+    m_pointerScreen = QGuiApplication::screenAt(event->globalPosition().toPoint());
+    claimKeyboard();
+}
+
+void ScreenPart::noteOutputUnderPointer(QPointF global)
+{
+    // A part over one output is entered anew on every other one; one that spans them all is
+    // not, while the window system still moves the keyboard along with the pointer. Nor does
+    // sway always hand on the pointer's moves over another output (seen beside an output of
+    // scale 2) while it takes the keyboard there all the same: the claim is renewed as the
+    // pointer moves on its own output too, now and then.
+    if (m_areas.size() < 2)
+        return;
+    QScreen *screen = QGuiApplication::screenAt(global.toPoint());
+    if (!screen)
+        return;
+    if (screen == m_pointerScreen && m_lastClaim.isValid()
+        && m_lastClaim.elapsed() < claimRenewalMs)
+        return;
+    m_pointerScreen = screen;
     claimKeyboard();
 }
 
@@ -218,6 +283,7 @@ void ScreenPart::claimKeyboard()
     if (!m_keyboardClaim)
         m_keyboardClaim = new KeyboardClaim(this);
     m_keyboardClaim->renew();
+    m_lastClaim.start();
 }
 
 void ScreenPart::forwardKey(QKeyEvent *event)

@@ -2,9 +2,12 @@
 
 #include "forms/SteadyRepaint.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+
+#include <vector>
 
 class QScreen;
 
@@ -13,11 +16,12 @@ namespace forms {
 class Form;
 class KeyboardClaim;
 
-// One more window of a form that covers the whole desktop, for a window system on which one
-// window cannot span several outputs (Wayland: each full-screen window fills one output). It
-// stands full screen on its own output and shows the part of the form's spanning control that
-// lies there, and it hands every key and mouse event on to the form's own widgets, so that the
-// form behaves as one window across all outputs.
+// One more window of a form that covers the whole desktop, for a window system on which the
+// form's own window cannot span several outputs (Wayland: each full-screen window fills one
+// output). It stands full screen on its own output, or over all of them at once where the window
+// system lets a window stand anywhere, and shows the part of the form's spanning control that
+// lies there; it hands every key and mouse event on to the form's own widgets, so that the form
+// behaves as one window across all outputs.
 class ScreenPart : public QWidget
 {
     Q_OBJECT
@@ -33,6 +37,11 @@ public:
     ScreenPart(Form &form, QWidget *source, Kind kind = Kind::Window);
 
     void showOn(QScreen *screen, QPoint origin);
+    // Stands over every output at once, its top-left corner on the desktop's, which lies on
+    // `first`: the window system places it where it asks and draws it on every output it
+    // covers. `origin` is the source point at the desktop's corner, and the outputs lie at
+    // their logical places scaled by `desktopRatio` in the source.
+    void spanAll(QScreen *first, QPoint origin, double desktopRatio);
     // Covers the form's window, which stands full screen on `screen`.
     void coverOn(QScreen *screen, QPoint origin);
     void hidePart();
@@ -49,20 +58,32 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // A piece of this part that shows one output: its place in the part, the source point at
+    // its top-left corner, and how many source pixels one logical pixel of the output counts.
+    struct Area
+    {
+        QRect place;
+        QPoint origin;
+        double pictureRatio = 1;
+    };
+
     // Hands a mouse event on to the source's widget under it, or to the one holding the press.
     void forward(QMouseEvent *event);
     void forwardKey(QKeyEvent *event);
     // Brings the keyboard back to the program where the window system may have given it to
     // this part's output when the pointer came onto it.
     void claimKeyboard();
-    // Draws the source one of its pixels on each device pixel of this part's output.
-    void paintDevicePixels(QPainter &painter);
-    // Draws the source reduced to this part's pixels, where the output has fewer of them than
+    // Claims it where the pointer has moved onto another output within this part.
+    void noteOutputUnderPointer(QPointF global);
+    void paintArea(QPainter &painter, const Area &area, const QRect &wanted);
+    // Draws the source one of its pixels on each device pixel of the area's output.
+    void paintDevicePixels(QPainter &painter, const Area &area);
+    // Draws the source reduced to the area's pixels, where the output has fewer of them than
     // the picture.
-    void paintReduced(QPainter &painter);
+    void paintReduced(QPainter &painter, const Area &area);
 
-    // The source drawn off the screen at its own pixels, `pixels` of them from the origin on.
-    QImage sourcePixels(QSize pixels) const;
+    // The source drawn off the screen at its own pixels, `pixels` of them from `origin` on.
+    QImage sourcePixels(QPoint origin, QSize pixels) const;
 
     // The point of the source, in its pixels, under the point `local` of this part.
     QPoint sourcePointAt(QPointF local) const;
@@ -70,10 +91,16 @@ private:
     Form &m_form;
     QPointer<QWidget> m_source;
     QPoint m_origin;
-    // The output this part stands on.
+    // The output this part stands on, or where it spans them all, the one at its top-left
+    // corner.
     QPointer<QScreen> m_screen;
-    // How many of the source's pixels one logical pixel of that output counts.
-    double m_pictureRatio = 1;
+    std::vector<Area> m_areas;
+    // The output the pointer last moved on, while this part spans several, and when the
+    // keyboard was last claimed.
+    QPointer<QScreen> m_pointerScreen;
+    QElapsedTimer m_lastClaim;
+    // How often a part over every output claims the keyboard again while the pointer moves.
+    static constexpr qint64 claimRenewalMs = 500;
     // The widget that got the press receives every move and the release, as Qt's implicit
     // grab does for a single window.
     QPointer<QWidget> m_pressed;

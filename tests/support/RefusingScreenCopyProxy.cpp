@@ -9,6 +9,13 @@
 // that has stopped answering. The compositor itself still makes the frame, so that object ids
 // stay as both sides count them; its own events for that frame are held back.
 //
+// Where SWITCH says "buffer WIDTH HEIGHT STRIDE", the frame's `buffer` event is passed on with
+// those sizes instead of the compositor's, as from a broken or hostile compositor, and the
+// frame's other answers are held back: a client that makes a buffer of those sizes and asks for
+// the copy is answered `ready` by the proxy itself (the compositor never sees that copy). A
+// client that asks for shared memory (wl_shm.create_pool) while such a frame is open has obeyed
+// the sizes: the proxy then writes "obeyed" into the file SWITCH.obeyed.
+//
 // sway 1.7 has no setting that refuses screen copy, and wlroots' headless outputs cannot be
 // switched off (which would make it answer `failed`), so the tests of a refused screen copy put
 // this proxy between the program and the session.
@@ -29,9 +36,11 @@
 #include <fstream>
 #include <iterator>
 #include <list>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,7 +53,15 @@ constexpr std::uint16_t bindRequest = 0;
 constexpr std::uint16_t captureOutputRequest = 0;
 constexpr std::uint16_t captureOutputRegionRequest = 1;
 constexpr std::uint16_t frameFailedEvent = 3;
+constexpr std::uint16_t frameBufferEvent = 0;
+constexpr std::uint16_t frameFlagsEvent = 1;
+constexpr std::uint16_t frameReadyEvent = 2;
+constexpr std::uint16_t frameBufferDoneEvent = 6;
+constexpr std::uint16_t frameCopyRequest = 0;
+constexpr std::uint16_t frameCopyWithDamageRequest = 2;
+constexpr std::uint16_t createPoolRequest = 0;
 constexpr std::string_view managerInterface = "zwlr_screencopy_manager_v1";
+constexpr std::string_view shmInterface = "wl_shm";
 constexpr std::size_t headerBytes = 8;
 // As many descriptors as the kernel passes in one message.
 constexpr std::size_t mostDescriptors = 253;
@@ -52,17 +69,29 @@ constexpr std::size_t mostDescriptors = 253;
 std::string switchFile;
 
 // How the frames asked for now are answered.
-enum class Refusal { None, Failed, Silent };
+enum class Refusal { None, Failed, Silent, Buffer };
 
-Refusal refusalNow()
+// The sizes that a frame's `buffer` event is given under Refusal::Buffer.
+struct BufferSizes
+{
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t stride = 0;
+};
+
+Refusal refusalNow(BufferSizes &sizes)
 {
     std::ifstream file(switchFile);
     if (!file)
         return Refusal::None;
     std::string word;
     file >> word;
+    if (word == "buffer" && file >> sizes.width >> sizes.height >> sizes.stride)
+        return Refusal::Buffer;
     return word == "silent" ? Refusal::Silent : Refusal::Failed;
 }
+
+void noteObeyed() { std::ofstream(switchFile + ".obeyed") << "obeyed\n"; }
 
 int fail(const std::string &message)
 {
@@ -178,9 +207,12 @@ struct Link
     Outgoing toCompositor;
     std::set<std::uint32_t> registries;
     std::set<std::uint32_t> managers;
+    std::set<std::uint32_t> shms;
     // Refused frames, and those of them that get no `failed` or have had it.
     std::set<std::uint32_t> refused;
     std::set<std::uint32_t> answered;
+    // The frames whose `buffer` event gets other sizes.
+    std::map<std::uint32_t, BufferSizes> rewritten;
 
     ~Link()
     {
@@ -194,9 +226,22 @@ struct Link
             close(compositor);
     }
 
-    // Notes the objects the proxy watches and the frames it refuses. Every request is passed
-    // on: a refused frame is still made by the compositor.
-    void noteRequest(const std::vector<unsigned char> &message)
+    // Answers a copy of a frame with rewritten sizes: at once, without a word to the compositor,
+    // which would find the buffer wrong.
+    void answerCopy(std::uint32_t frame)
+    {
+        appendWord(toClient.bytes, frame);
+        appendWord(toClient.bytes, (std::uint32_t(headerBytes + 4) << 16) | frameFlagsEvent);
+        appendWord(toClient.bytes, 0);
+        appendWord(toClient.bytes, frame);
+        appendWord(toClient.bytes, (std::uint32_t(headerBytes + 12) << 16) | frameReadyEvent);
+        for (int word = 0; word < 3; ++word)
+            appendWord(toClient.bytes, 0);
+    }
+
+    // Notes the objects the proxy watches and the frames it refuses; false for a request that
+    // is not passed on. A refused frame is still made by the compositor.
+    bool noteRequest(const std::vector<unsigned char> &message)
     {
         const std::uint32_t object = wordAt(message, 0);
         const std::uint16_t opcode = wordAt(message, 4) & 0xffffu;
@@ -208,21 +253,33 @@ struct Link
             const std::uint32_t length = wordAt(message, 12);
             const std::size_t padded = (std::size_t(length) + 3) & ~std::size_t(3);
             if (length == 0 || 16 + padded + 8 > message.size())
-                return;
+                return true;
             const std::string_view interface(
                 reinterpret_cast<const char *>(message.data()) + 16, length - 1);
             if (interface == managerInterface)
                 managers.insert(wordAt(message, 16 + padded + 4));
+            if (interface == shmInterface)
+                shms.insert(wordAt(message, 16 + padded + 4));
         } else if (managers.count(object)
             && (opcode == captureOutputRequest || opcode == captureOutputRegionRequest)
             && message.size() >= 12) {
-            const Refusal refusal = refusalNow();
+            BufferSizes sizes;
+            const Refusal refusal = refusalNow(sizes);
             const std::uint32_t frame = wordAt(message, 8);
-            if (refusal != Refusal::None)
+            if (refusal == Refusal::Buffer)
+                rewritten[frame] = sizes;
+            else if (refusal != Refusal::None)
                 refused.insert(frame);
             if (refusal == Refusal::Silent)
                 answered.insert(frame);
+        } else if (rewritten.count(object)
+            && (opcode == frameCopyRequest || opcode == frameCopyWithDamageRequest)) {
+            answerCopy(object);
+            return false;
+        } else if (shms.count(object) && opcode == createPoolRequest && !rewritten.empty()) {
+            noteObeyed();
         }
+        return true;
     }
 
     // Passes the event on, except those of a refused frame: the first becomes its `failed`
@@ -238,6 +295,19 @@ struct Link
             }
             return;
         }
+        if (const auto sizes = rewritten.find(object); sizes != rewritten.end()) {
+            if (opcode == frameBufferEvent && message.size() >= 24) {
+                std::vector<unsigned char> changed = message;
+                for (const auto &[at, word] :
+                    { std::pair { 12, sizes->second.width }, std::pair { 16, sizes->second.height },
+                        std::pair { 20, sizes->second.stride } })
+                    std::memcpy(changed.data() + at, &word, sizeof word);
+                toClient.bytes.insert(toClient.bytes.end(), changed.begin(), changed.end());
+            } else if (opcode == frameBufferDoneEvent) {
+                toClient.bytes.insert(toClient.bytes.end(), message.begin(), message.end());
+            }
+            return;
+        }
         if (object == displayId && opcode == deleteIdEvent && message.size() >= 12) {
             // The id is free again and may name anything next.
             const std::uint32_t gone = wordAt(message, 8);
@@ -245,6 +315,8 @@ struct Link
             managers.erase(gone);
             refused.erase(gone);
             answered.erase(gone);
+            rewritten.erase(gone);
+            shms.erase(gone);
         }
         toClient.bytes.insert(toClient.bytes.end(), message.begin(), message.end());
     }
@@ -273,10 +345,13 @@ struct Link
         toCompositor.descriptors.insert(
             toCompositor.descriptors.end(), clientDescriptors.begin(), clientDescriptors.end());
         clientDescriptors.clear();
-        return split(fromClient, [this](const std::vector<unsigned char> &message) {
-            noteRequest(message);
-            toCompositor.bytes.insert(toCompositor.bytes.end(), message.begin(), message.end());
-        }) && toCompositor.send(compositor);
+        return split(fromClient,
+                   [this](const std::vector<unsigned char> &message) {
+                       if (noteRequest(message))
+                           toCompositor.bytes.insert(
+                               toCompositor.bytes.end(), message.begin(), message.end());
+                   })
+            && toCompositor.send(compositor) && toClient.send(client);
     }
 
     bool fromCompositorArrived()

@@ -153,6 +153,14 @@ void setScreenBackendChoice(ScreenBackendChoice choice)
         current.source.reset();
 }
 
+bool screenCanBeWatched()
+{
+    // A chain of sources knows which of them reads the desktop once one has found it.
+    ScreenSource *source = currentSource();
+    source->geometry();
+    return source->canBeWatched();
+}
+
 void installScreenSource(std::unique_ptr<ScreenSource> source)
 {
     Backend &current = backend();

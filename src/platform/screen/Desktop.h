@@ -57,6 +57,10 @@ QList<CapturedOutput> screenOutputs();
 // installed.
 bool screenIsLive();
 
+// Whether the live screen may be read again and again (see ScreenSource::canBeWatched), as
+// the source that knows the desktop says.
+bool screenCanBeWatched();
+
 // Makes the backend for the running window system, given Qt's name for it. The backends stand
 // in libraries of their own above this one, one for each window system, and the program hands
 // in the choice among them at start (platform/ScreenBackends.h). Until it does, Qt's own

@@ -28,10 +28,19 @@ public:
     // empty when the source has nothing to say.
     virtual QString failure() const { return {}; }
 
+    // Whether the last read() failed because the user refused it, or the desktop did on the
+    // user's behalf: the refusal is then the whole answer, and no other source is asked.
+    virtual bool refused() const { return false; }
+
     // The outputs that the last geometry() or read() found, each at its logical place and its
     // place in the picture; empty where the source does not know the outputs apart. Asks the
     // window system nothing.
     virtual QList<CapturedOutput> outputs() const { return {}; }
+
+    // Whether the screen may be read again and again, as a wait for it to settle does. A source
+    // whose every read is a request that the desktop may ask the user about, and answers with a
+    // whole-desktop file, is read once per capture instead.
+    virtual bool canBeWatched() const { return true; }
 };
 
 } // namespace platform

@@ -40,6 +40,7 @@ QRect ScreenSourceChain::geometry()
 bool ScreenSourceChain::read(const QRect &area, QImage &target, QPoint at)
 {
     m_failure = m_sources.empty() ? m_unavailable : QString();
+    m_refused = false;
     m_answered = nullptr;
     for (const std::unique_ptr<ScreenSource> &source : m_sources) {
         const QRect desktop = source->geometry();
@@ -47,6 +48,12 @@ bool ScreenSourceChain::read(const QRect &area, QImage &target, QPoint at)
             m_failure.clear();
             m_answered = source.get();
             return true;
+        }
+        // What the sources before it could not do is no news to a user who said no.
+        if (source->refused()) {
+            m_failure = source->failure();
+            m_refused = true;
+            return false;
         }
         addFailure(*source);
     }
@@ -57,5 +64,7 @@ QList<CapturedOutput> ScreenSourceChain::outputs() const
 {
     return m_answered ? m_answered->outputs() : QList<CapturedOutput>();
 }
+
+bool ScreenSourceChain::canBeWatched() const { return !m_answered || m_answered->canBeWatched(); }
 
 } // namespace platform

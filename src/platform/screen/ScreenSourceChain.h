@@ -18,10 +18,14 @@ public:
 
     QRect geometry() override;
     bool read(const QRect &area, QImage &target, QPoint at) override;
-    // Every tried source's reason, in the order they were tried.
+    // Every tried source's reason, in the order they were tried; only the refusal where a
+    // source was refused, after which no other is tried.
     QString failure() const override { return m_failure; }
+    bool refused() const override { return m_refused; }
     // Those of the source that last knew the desktop.
     QList<CapturedOutput> outputs() const override;
+    // That of the source that last knew the desktop.
+    bool canBeWatched() const override;
 
 private:
     void addFailure(const ScreenSource &source);
@@ -29,6 +33,7 @@ private:
     std::vector<std::unique_ptr<ScreenSource>> m_sources;
     QString m_unavailable;
     QString m_failure;
+    bool m_refused = false;
     const ScreenSource *m_answered = nullptr;
 };
 

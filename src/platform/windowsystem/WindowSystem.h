@@ -32,7 +32,7 @@ bool eachOutputNeedsAWindow();
 // True where the window manager maps every window it manages on the output that has the focus,
 // whatever place the window asks for, while a window it leaves alone stands where it asks: an
 // X11 client, under Xwayland here (sway's window manager for X11 clients does this). A part window
-// is then needed on every output, the form's own output included, and the window manager must
+// is then needed over every output, the form's own output included, and the window manager must
 // leave it alone.
 bool partWindowOnEveryOutput();
 

@@ -49,6 +49,7 @@ class ScreenPartTest : public QObject
 private slots:
     void partOnAnotherOutputShowsAndHandsOnInput();
     void partShowsOnePicturePixelOnEachDevicePixel();
+    void partOverEveryOutputShowsEachAndKeepsADragAcross();
 };
 
 void ScreenPartTest::partOnAnotherOutputShowsAndHandsOnInput()
@@ -80,6 +81,44 @@ void ScreenPartTest::partShowsOnePicturePixelOnEachDevicePixel()
     QCOMPARE(shown.copy(0, 0, 150, 150), fixture.desktop.copy(200, 100, 150, 150));
     QCOMPARE(fixture.program->snap.CaptureAccepted, Snap::True);
     QCOMPARE(pictureOf(*fixture.program), fixture.desktop.copy(QRect(250, 140, 51, 41)));
+}
+
+void ScreenPartTest::partOverEveryOutputShowsEachAndKeepsADragAcross()
+{
+    // Where the window system lets one window stand over several outputs, one part spans them
+    // all and shows each output's piece of the desktop where it lies; a drag that goes from one
+    // output onto the other in small steps, as a hand moves a mouse, is one drag to its end.
+    // The test runs on two screens side by side (see CMakeLists.txt).
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.size() != 2)
+        QSKIP("needs two screens");
+    const QRect desktop = screens[0]->geometry().united(screens[1]->geometry());
+    ProgramFixture fixture(desktop.size());
+    fixture.start();
+    Program &p = *fixture.program;
+    const int seam = screens[1]->geometry().left();
+    QImage shown;
+    QVERIFY(fixture.capture([&] {
+        forms::ScreenPart part(p.overlay, forms::widgetOf(p.overlay.pic));
+        // pic stands one pixel up and to the left of the desktop's corner.
+        part.spanAll(screens[0], QPoint(1, 1), 1);
+        QVERIFY(QTest::qWaitForWindowExposed(&part));
+        shown = part.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint from(seam - 40, 200);
+        const QPoint to(seam + 60, 260);
+        QTest::mousePress(&part, Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 20; ++step)
+            QTest::mouseMove(&part, from + (to - from) * step / 20);
+        QTest::mouseRelease(&part, Qt::LeftButton, Qt::NoModifier, to);
+        QTest::keyClick(&part, Qt::Key_Return);
+        part.hidePart();
+    }));
+    QCOMPARE(shown.size(), desktop.size());
+    // Both outputs' pieces, away from the first selection's frame in the corner.
+    QCOMPARE(
+        shown.copy(seam - 200, 100, 400, 300), fixture.desktop.copy(seam - 200, 100, 400, 300));
+    QCOMPARE(p.snap.CaptureAccepted, Snap::True);
+    QCOMPARE(pictureOf(p), fixture.desktop.copy(QRect(seam - 40, 200, 101, 61)));
 }
 
 QTEST_MAIN(ScreenPartTest)

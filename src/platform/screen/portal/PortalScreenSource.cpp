@@ -2,18 +2,17 @@
 
 #include "platform/screen/PixelCopy.h"
 #include "platform/screen/QtScreenSource.h"
+#include "platform/screen/portal/PortalPermission.h"
+#include "platform/screen/portal/PortalPictureFile.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -26,29 +25,15 @@ namespace {
     const QString screenshotInterface = QStringLiteral("org.freedesktop.portal.Screenshot");
     const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
 
-    // Whether `file` lies in a folder for temporary files, where the portal left it for us
-    // alone; a picture it saved among the user's own pictures stays.
-    bool isTemporary(const QString &file)
-    {
-        const QString folder = QFileInfo(file).absoluteDir().canonicalPath();
-        QStringList temporary { QDir::tempPath(), QStringLiteral("/tmp"),
-            QStringLiteral("/var/tmp") };
-        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        if (!runtime.isEmpty())
-            temporary << runtime;
-        for (const QString &place : temporary) {
-            const QString canonical = QDir(place).canonicalPath();
-            if (!canonical.isEmpty()
-                && (folder == canonical || folder.startsWith(canonical + QLatin1Char('/'))))
-                return true;
-        }
-        return false;
-    }
+    // While the user is asked, the permission store is looked at this often: the portal keeps
+    // the answer there as soon as the user has given it.
+    constexpr int questionLookMs = 250;
 
 } // namespace
 
-PortalScreenSource::PortalScreenSource(int timeoutMs)
+PortalScreenSource::PortalScreenSource(int timeoutMs, int questionLimitMs)
     : m_timeoutMs(timeoutMs)
+    , m_questionLimitMs(questionLimitMs)
 {
 }
 
@@ -111,19 +96,21 @@ QImage PortalScreenSource::screenshot()
     m_answered = false;
     m_results.clear();
     listenAt(request);
+    // While the desktop asks the user whether the program may take screenshots at all, the
+    // wait is the user's: the program sets no bound of its own on it.
+    const bool asking = PortalPermission::answerKept() == false;
+    m_requestedAtNs = PortalPictureFile::requestTime();
     const QString answeredAt = callScreenshot(token, request);
     if (answeredAt.isEmpty()) {
         stopListeningAt(request);
         return {};
     }
-    const bool answered = waitForAnswer();
+    const bool answered = waitForAnswer(asking);
     stopListeningAt(request);
     if (answeredAt != request)
         stopListeningAt(answeredAt);
-    if (!answered) {
-        m_failure = QStringLiteral("桌面门户没有在 %1 毫秒内交出截图。").arg(m_timeoutMs);
+    if (!answered)
         return {};
-    }
     return answeredPicture();
 }
 
@@ -153,43 +140,83 @@ QString PortalScreenSource::callScreenshot(const QString &token, const QString &
     return request;
 }
 
-bool PortalScreenSource::waitForAnswer()
+bool PortalScreenSource::waitForAnswer(bool asking)
 {
     QEventLoop loop;
     QTimer poll;
     QElapsedTimer clock;
     clock.start();
+    qint64 lookedAt = 0;
+    bool abandoned = false;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (m_answered || clock.elapsed() >= m_timeoutMs)
+        if (m_answered) {
             loop.quit();
+            return;
+        }
+        if (!asking) {
+            if (clock.elapsed() >= m_timeoutMs)
+                loop.quit();
+            return;
+        }
+        // Once the answer is kept the portal takes the screenshot, which is waited for as any.
+        if (clock.elapsed() - lookedAt >= questionLookMs) {
+            lookedAt = clock.elapsed();
+            if (PortalPermission::answerKept() == true) {
+                asking = false;
+                clock.restart();
+                return;
+            }
+        }
+        // xdg-desktop-portal waits for the desktop's question only as long as D-Bus lets a call
+        // wait by default (25 s). Past that it gives the request up without a word, also when
+        // the user answers later: nothing would ever come.
+        if (clock.elapsed() >= m_questionLimitMs) {
+            abandoned = true;
+            loop.quit();
+        }
     });
     poll.start(5);
     if (!m_answered)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (abandoned)
+        m_failure = QStringLiteral("桌面门户在询问您是否允许截图时没有等到回答，放弃了这次截图。");
+    else if (!m_answered)
+        m_failure = QStringLiteral("桌面门户没有在 %1 毫秒内交出截图。").arg(m_timeoutMs);
     return m_answered;
 }
 
 QImage PortalScreenSource::answeredPicture()
 {
+    // The portal answers 1 where the user cancelled and 2 where the request was refused, which
+    // is what a denied permission gives.
+    m_refused = m_code != 0;
+    if (m_code == 1) {
+        m_failure = QStringLiteral("用户取消了截图。");
+        return {};
+    }
     if (m_code != 0) {
-        m_failure = m_code == 1 ? QStringLiteral("截图请求被取消了。")
-                                : QStringLiteral("桌面门户没能截图。");
+        m_failure = QStringLiteral("桌面拒绝了截图：本程序没有得到截取屏幕的许可。");
         return {};
     }
     const QString file = QUrl(m_results.value(QStringLiteral("uri")).toString()).toLocalFile();
-    QImage image;
-    if (file.isEmpty() || !image.load(file)) {
-        m_failure = QStringLiteral("无法读取桌面门户交出的截图 %1。").arg(file);
+    if (file.isEmpty()) {
+        m_failure = QStringLiteral("桌面门户的回答里没有截图。");
         return {};
     }
-    if (isTemporary(file))
-        QFile::remove(file);
+    PortalPictureFile picture(file, m_requestedAtNs);
+    const QImage image = picture.load();
+    if (image.isNull()) {
+        m_failure = picture.failure();
+        return {};
+    }
+    picture.removeIfMadeForTheRequest();
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
 bool PortalScreenSource::read(const QRect &area, QImage &target, QPoint at)
 {
     m_failure.clear();
+    m_refused = false;
     if (area.isEmpty() || target.depth() != 32 || !target.rect().contains(QRect(at, area.size())))
         return false;
     if (!portalRuns())

@@ -1,5 +1,7 @@
 #include "platform/screen/wayland/WlrScreenCopySource.h"
 
+#include "platform/screen/wayland/OutputTransform.h"
+#include "platform/screen/wayland/ScreenCopyBuffer.h"
 #include "platform/screen/wayland/ShmPixelFormat.h"
 #include "platform/screen/wayland/WaylandOutputs.h"
 
@@ -24,10 +26,14 @@ namespace {
         zwlr_screencopy_frame_v1 *frame = nullptr;
         std::optional<ShmPixelFormat> format;
         std::uint32_t code = 0;
-        int width = 0;
-        int height = 0;
-        int stride = 0;
+        // As the compositor offered them; checked before a buffer is made.
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        std::uint32_t stride = 0;
+        std::optional<ScreenCopyBuffer> layout;
         bool offeredOther = false;
+        // The compositor asked for a buffer whose sizes do not hold together.
+        bool unsound = false;
         bool yInverted = false;
         bool copying = false;
         bool ready = false;
@@ -81,9 +87,9 @@ namespace {
             return;
         }
         frame->code = format;
-        frame->width = int(width);
-        frame->height = int(height);
-        frame->stride = int(stride);
+        frame->width = width;
+        frame->height = height;
+        frame->stride = stride;
     }
 
     void frameFlags(void *data, zwlr_screencopy_frame_v1 *, std::uint32_t flags)
@@ -136,12 +142,16 @@ void State::startCopy(Frame &frame)
     if (frame.copying || frame.failed)
         return;
     frame.copying = true;
-    if (!frame.format || !wayland.shm() || frame.width <= 0 || frame.height <= 0
-        || frame.stride < frame.width * frame.format->bytesPerPixel()) {
+    if (frame.format && wayland.shm()) {
+        frame.layout = ScreenCopyBuffer::accept(
+            frame.width, frame.height, frame.stride, frame.format->bytesPerPixel());
+        frame.unsound = !frame.layout;
+    }
+    if (!frame.layout) {
         frame.failed = true;
         return;
     }
-    frame.bytes = std::size_t(frame.stride) * std::size_t(frame.height);
+    frame.bytes = frame.layout->bytes();
     const int fd = memfd_create("kestrova-screen-copy", MFD_CLOEXEC);
     if (fd < 0) {
         frame.failed = true;
@@ -159,9 +169,10 @@ void State::startCopy(Frame &frame)
         return;
     }
     frame.data = data;
+    // The sizes passed the buffer's checks, which keep each of them within 32 bits.
     wl_shm_pool *pool = wl_shm_create_pool(wayland.shm(), fd, std::int32_t(frame.bytes));
-    frame.buffer
-        = wl_shm_pool_create_buffer(pool, 0, frame.width, frame.height, frame.stride, frame.code);
+    frame.buffer = wl_shm_pool_create_buffer(
+        pool, 0, frame.layout->width(), frame.layout->height(), frame.layout->stride(), frame.code);
     wl_shm_pool_destroy(pool);
     close(fd);
     zwlr_screencopy_frame_v1_copy(frame.frame, frame.buffer);
@@ -181,21 +192,33 @@ void State::release(Frame &frame)
 bool State::copyInto(
     Frame &frame, const QRect &placed, const QRect &area, QImage &target, QPoint at) const
 {
-    const QRect held = QRect(placed.topLeft(), QSize(frame.width, frame.height));
+    const ScreenCopyBuffer &buffer = *frame.layout;
+    const OutputTransform turn(
+        frame.output->transform, QSize(buffer.width(), buffer.height()), frame.yInverted);
+    const QRect held = QRect(placed.topLeft(), turn.shownSize());
     const QRect part = held.intersected(area);
     if (part.isEmpty())
         return false;
     const auto *bytes = static_cast<const unsigned char *>(frame.data);
     const int pixelBytes = frame.format->bytesPerPixel();
+    const auto offset = [&](QPoint pixel) {
+        return std::size_t(pixel.y()) * std::size_t(buffer.stride())
+            + std::size_t(pixel.x()) * std::size_t(pixelBytes);
+    };
+    const QPoint step = turn.stepAlongRow();
     for (int y = part.top(); y <= part.bottom(); ++y) {
-        int row = y - held.top();
-        if (frame.yInverted)
-            row = frame.height - 1 - row;
-        const unsigned char *from = bytes + std::size_t(row) * std::size_t(frame.stride)
-            + std::size_t(part.left() - held.left()) * std::size_t(pixelBytes);
+        const QPoint first = turn.bufferPixel(QPoint(part.left(), y) - held.topLeft());
         QRgb *to = reinterpret_cast<QRgb *>(target.scanLine(at.y() + y - area.top()))
             + (at.x() + part.left() - area.left());
-        frame.format->convertRow(from, to, part.width());
+        if (turn.rowsAsStored()) {
+            frame.format->convertRow(bytes + offset(first), to, part.width());
+            continue;
+        }
+        // A turned or mirrored output's row runs through the buffer another way: pixel by
+        // pixel.
+        QPoint pixel = first;
+        for (int x = 0; x < part.width(); ++x, pixel += step)
+            frame.format->convertRow(bytes + offset(pixel), to + x, 1);
     }
     return true;
 }
@@ -266,12 +289,19 @@ bool State::waitForFrames(std::list<Frame> &frames)
         return false;
     }
     for (const Frame &frame : frames) {
-        if (frame.failed) {
-            failure = frame.offeredOther && !frame.format
-                ? QStringLiteral("Wayland 合成器只提供每通道非 8 位的像素格式。")
-                : QStringLiteral("Wayland 合成器拒绝了屏幕复制。");
-            return false;
-        }
+        if (!frame.failed)
+            continue;
+        if (frame.unsound)
+            failure = QStringLiteral("Wayland 合成器要的缓冲区大小不合理（%1 x %2 像素，每行 %3 "
+                                     "字节），没有照做。")
+                          .arg(frame.width)
+                          .arg(frame.height)
+                          .arg(frame.stride);
+        else if (frame.offeredOther && !frame.format)
+            failure = QStringLiteral("Wayland 合成器只提供每通道非 8 位的像素格式。");
+        else
+            failure = QStringLiteral("Wayland 合成器拒绝了屏幕复制。");
+        return false;
     }
     return true;
 }

@@ -29,6 +29,7 @@ RefusingCompositor::~RefusingCompositor()
         }
     }
     QFile::remove(m_switch);
+    QFile::remove(m_switch + QStringLiteral(".obeyed"));
 }
 
 QString RefusingCompositor::inRuntimeFolder(const QString &name) const
@@ -44,6 +45,7 @@ bool RefusingCompositor::start()
         return false;
     }
     QFile::remove(m_switch);
+    QFile::remove(m_switch + QStringLiteral(".obeyed"));
     m_proxy.start(tool, { m_socket, m_switch });
     if (!m_proxy.waitForStarted()) {
         m_error = QStringLiteral("%1 did not start: %2").arg(tool, m_proxy.errorString());
@@ -67,7 +69,29 @@ bool RefusingCompositor::refuse(Refusal refusal)
     QFile file(m_switch);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    return file.write(refusal == Refusal::Silent ? "silent\n" : "failed\n") > 0;
+    const char *answer = "failed\n";
+    switch (refusal) {
+    case Refusal::Failed:
+        break;
+    case Refusal::Silent:
+        answer = "silent\n";
+        break;
+    case Refusal::WrappedRows:
+        answer = "buffer 1073741824 800 64\n";
+        break;
+    case Refusal::HugeWidth:
+        answer = "buffer 536870912 2 4096\n";
+        break;
+    case Refusal::OversizedPool:
+        answer = "buffer 16384 32768 65536\n";
+        break;
+    }
+    return file.write(answer) > 0;
+}
+
+bool RefusingCompositor::obeyed() const
+{
+    return QFile::exists(m_switch + QStringLiteral(".obeyed"));
 }
 
 bool RefusingCompositor::allow() { return !QFile::exists(m_switch) || QFile::remove(m_switch); }

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace SwayDesktop {
 
@@ -201,6 +202,16 @@ bool drag(QPoint from, QPoint to)
 {
     return pointer(arriveAt(from) + QStringList { QStringLiteral("down") } + moveTo((from + to) / 2)
         + arriveAt(to) + QStringList { QStringLiteral("up") });
+}
+
+bool dragInSteps(QPoint from, QPoint to, int step)
+{
+    const QPoint way = to - from;
+    const int steps = std::max(1, std::max(std::abs(way.x()), std::abs(way.y())) / step);
+    QStringList actions = arriveAt(from) + QStringList { QStringLiteral("down") };
+    for (int done = 1; done < steps; ++done)
+        actions += moveTo(from + way * done / steps);
+    return pointer(actions + arriveAt(to) + QStringList { QStringLiteral("up") });
 }
 
 QList<View> views(qint64 pid)

@@ -66,6 +66,11 @@ bool click(QPoint at);
 // Xwayland, which then counted the step twice and let go too far.
 bool drag(QPoint from, QPoint to);
 
+// Presses at `from` and moves to `to` as a hand moves a mouse, in steps of about `step` pixels,
+// with the button held, then lets go there: a drag that crosses from one output onto another
+// goes on over the second one for many moves after it has entered it.
+bool dragInSteps(QPoint from, QPoint to, int step);
+
 // The program's windows as sway sees them: every view of its process.
 struct View
 {

@@ -37,6 +37,7 @@ private slots:
     void unreadableDesktopGivesOneBox_data();
     void unreadableDesktopGivesOneBox();
     // Run on a layout of two outputs.
+    void overlaySpansBothOutputsAndMarksAcross_data();
     void overlaySpansBothOutputsAndMarksAcross();
     void marksOnTheSecondOutput();
     void keysWorkWithThePointerOnTheSecondOutput_data();
@@ -292,16 +293,22 @@ void SwayTest::mainWindowNeverInTheOverlay()
     }
 }
 
-// Where no source can read the desktop: a compositor that refuses screen copy, or one that
-// does not answer (the program waits for it a bounded time), in a session without a session
-// bus and so without the desktop portal; and an X11 client under Xwayland whose Wayland display
-// cannot be reached at all.
+// Where no source can read the desktop: a compositor that refuses screen copy, one that does not
+// answer (the program waits for it a bounded time), or one that asks for a buffer of unsound
+// sizes, in a session without a session bus and so without the desktop portal; and an X11
+// client under Xwayland whose Wayland display cannot be reached at all.
 void SwayTest::unreadableDesktopGivesOneBox_data()
 {
     QTest::addColumn<bool>("reachable");
     QTest::addColumn<RefusingCompositor::Refusal>("refusal");
     QTest::newRow("screen copy refused") << true << RefusingCompositor::Refusal::Failed;
     QTest::newRow("screen copy never answered") << true << RefusingCompositor::Refusal::Silent;
+    // A broken or hostile compositor's buffer sizes, which the program does not obey: it makes
+    // no memory for them, so it cannot read past any.
+    QTest::newRow("buffer rows that wrap 32 bits")
+        << true << RefusingCompositor::Refusal::WrappedRows;
+    QTest::newRow("buffer width from 2^29 up") << true << RefusingCompositor::Refusal::HugeWidth;
+    QTest::newRow("buffer pool of 2 GiB") << true << RefusingCompositor::Refusal::OversizedPool;
     QTest::newRow("Wayland display unreachable") << false << RefusingCompositor::Refusal::Failed;
 }
 
@@ -337,6 +344,7 @@ void SwayTest::unreadableDesktopGivesOneBox()
     QVERIFY2(pictureShown(region), qPrintable(m_error));
     QVERIFY(compositor.refuse(refusal));
     QVERIFY2(boxInsteadOfOverlay(region), qPrintable(m_error));
+    QVERIFY(!compositor.obeyed());
     QVERIFY(compositor.allow());
     // The previous picture is still there, pixel for pixel.
     QVERIFY2(pictureShown(region), qPrintable(m_error));
@@ -430,23 +438,55 @@ bool SwayTest::boxInsteadOfOverlay(const std::optional<QRect> &picture)
     return finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") });
 }
 
+// Drags across the outputs' seam, given with the region they mark as offsets from it: in one
+// jump from the middle of the way onto the end, and as a hand moves a mouse, in small steps that
+// go on over the other output long after the pointer has entered it, either way. A frame drawn
+// left and up takes the pixel where it was pressed in as well.
+void SwayTest::overlaySpansBothOutputsAndMarksAcross_data()
+{
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QRect>("region");
+    QTest::newRow("in one jump onto the second output")
+        << QPoint(-80, 300) << QPoint(70, 400) << 0 << QRect(-80, 300, 151, 101);
+    QTest::newRow("in small steps onto the second output")
+        << QPoint(-100, 300) << QPoint(100, 400) << 7 << QRect(-100, 300, 201, 101);
+    QTest::newRow("in small steps onto the first output")
+        << QPoint(60, 500) << QPoint(-60, 440) << 5 << QRect(-60, 440, 122, 62);
+}
+
 void SwayTest::overlaySpansBothOutputsAndMarksAcross()
 {
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(int, step);
+    QFETCH(QRect, region);
     const int edge = secondOutputStart(m_size);
     if (edge == 0)
         QSKIP("needs a second output");
+    // Beside an output of scale 2 the desktop's device pixels do not run on across the seam: a
+    // hand's drag along the logical layout goes on over the other output at half the height in
+    // device pixels, and the frame's nearer corner follows that jump, as it would any other.
+    if (step != 0 && outputScale() != 1)
+        QSKIP("a drag in small steps marks a plain rectangle only between outputs of one scale");
     QImage overlay;
     QVERIFY2(showOverlayOnBothOutputs(overlay), qPrintable(m_error));
-    // Kept for people to look at: the overlay over both outputs, and the picture taken across.
     const QString platform = qEnvironmentVariable("KESTROVA_PLATFORM");
-    ScreenshotArchive::save(
-        overlay, QStringLiteral("sway-%1-overlay-on-two-outputs").arg(platform));
-    // From the first output into the second.
-    QVERIFY(drag(QPoint(edge - 80, 300), QPoint(edge + 70, 400)));
+    const QPoint seam(edge, 0);
+    if (step == 0) {
+        // Kept for people to look at: the overlay over both outputs, and the picture taken
+        // across.
+        ScreenshotArchive::save(
+            overlay, QStringLiteral("sway-%1-overlay-on-two-outputs").arg(platform));
+        QVERIFY(drag(from + seam, to + seam));
+    } else {
+        QVERIFY(dragInSteps(from + seam, to + seam, step));
+    }
     QVERIFY2(
         finishCapture({ QStringLiteral("-k"), QStringLiteral("Return") }), qPrintable(m_error));
-    QVERIFY2(
-        pictureShown(QRect(edge - 80, 300, 151, 101), QStringLiteral("picture-across-outputs")),
+    QVERIFY2(pictureShown(region.translated(seam),
+                 step == 0 ? QStringLiteral("picture-across-outputs") : QString()),
         qPrintable(m_error));
 }
 
