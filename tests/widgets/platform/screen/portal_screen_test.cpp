@@ -116,6 +116,10 @@ void PortalScreenTest::readsTheScreenshot()
     QTemporaryDir scratch;
     const QString folder = temporary ? scratch.path() : own.path();
     QVERIFY(startPortal(mode, folder));
+    // A picture that was there before must be older than the request by more than the file
+    // clock's tick, which the program allows for; the stand-in saves it as it starts.
+    if (mode == QLatin1String("old"))
+        QTest::qWait(200);
     const int before = int(QDir(folder).entryList(QDir::Files).size());
 
     platform::PortalScreenSource source(5000);
